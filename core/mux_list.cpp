@@ -1,0 +1,33 @@
+#include "core/mux_list.h"
+
+#include "platform/rtl/exception.h"
+#include "platform/rtl/io_error_text.h"
+#include "platform/rtl/text_file.h"
+
+namespace mux {
+
+namespace {
+
+// A line break inside a path would split its line and shift every channel after it.
+void RefuseLineBreaks(const ChannelPaths& channelPaths) {
+  for (const PathText& path : channelPaths) {
+    if (path.find_first_of("\r\n") != PathText::npos) throw rtl::EInOutError(rtl::kInvalidName);
+  }
+}
+
+}  // namespace
+
+void WriteMuxList(const PathText& listPath, const ChannelPaths& channelPaths) {
+  RefuseLineBreaks(channelPaths);
+  rtl::TTextFile file(listPath);
+  file.Rewrite();
+  file.CheckIO();
+  for (TChannel channel : kAllChannels) {
+    file.WriteLn(channelPaths[IndexOf(channel)]);
+    file.CheckIO();
+  }
+  file.Close();
+  file.CheckIO();
+}
+
+}  // namespace mux
