@@ -1,4 +1,6 @@
 // The Win32 backend of the runtime layer, through the list writer that stands on it.
+// What reads the same on every platform (bytes, line breaks, code 3, retry) is in
+// tests/core/mux_list_test.cpp, which runs here too.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -125,20 +127,6 @@ TEST_F(Win32Output, WritesTheExampleByteForByteOverALongerFile) {
   EXPECT_EQ(Read(list_), kExampleBytes);
   EXPECT_EQ(fs::file_size(list_), 88u);
   EXPECT_EQ(Names(), std::set<std::string>{"list.mux"});
-}
-
-TEST_F(Win32Output, WritesCodePageBytesUnconvertedAndRepeatsSharedPaths) {
-  // "Ä" in code page 1252: a single byte, no conversion, no byte-order mark.
-  const mux::ChannelPaths paths{"C:\\M\xC4X\\a.wav", "C:\\M\xC4X\\a.wav", "C:\\b.wav",
-                                "C:\\c.wav",         "C:\\d.wav",         "C:\\e.wav"};
-  mux::WriteMuxList(list_, paths);
-  EXPECT_EQ(Read(list_),
-            "C:\\M\xC4X\\a.wav\r\nC:\\M\xC4X\\a.wav\r\nC:\\b.wav\r\nC:\\c.wav\r\nC:\\d.wav\r\nC:"
-            "\\e.wav\r\n");
-}
-
-TEST_F(Win32Output, MissingFolderFailsWith3) {
-  ExpectFailure((folder_ / "gone" / "list.mux").string(), 3, "Ungültiger Dateiname");
 }
 
 TEST_F(Win32Output, ReadOnlyFileFailsWith5AndStaysIntact) {
