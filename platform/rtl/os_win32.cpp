@@ -63,6 +63,9 @@ int CloseOnce(HANDLE& handle) {
   return closed ? 0 : static_cast<int>(::GetLastError());
 }
 
+// A write that took no bytes yet reported no error: the runtime's own "disk write error".
+constexpr int kNothingWritten = 101;
+
 int LastError() {
   return static_cast<int>(::GetLastError());
 }
@@ -184,9 +187,8 @@ int OsOutput::Write(const char* data, std::size_t size) {
     DWORD written = 0;
     if (!::WriteFile(output, data, static_cast<DWORD>(size), &written, nullptr))
       return LastError();
-    // Nothing taken without a reported error: the runtime's own "disk write error".
     if (written == 0)
-      return 101;
+      return kNothingWritten;
     data += written;
     size -= written;
   }
@@ -195,6 +197,8 @@ int OsOutput::Write(const char* data, std::size_t size) {
 
 int OsOutput::Commit() {
   State& s = *state_;
+  // On disk before it replaces the old list: a crash in between must not leave a file
+  // whose content never arrived.
   if (s.kind == OutputKind::DiskFile && !::FlushFileBuffers(s.Output()))
     return LastError();
   if (s.temporary == INVALID_HANDLE_VALUE)
