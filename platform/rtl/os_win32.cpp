@@ -121,6 +121,8 @@ HANDLE OpenForWriting(const std::string& path, DWORD disposition) {
 int OsOutput::Open(const std::string& path) {
   Release();
   State& s = *state_;
+  // A NUL would cut the C string short and name another file; CR, LF and the other
+  // control characters the system refuses itself (123).
   if (path.find('\0') != std::string::npos)
     return kInvalidName;
   s.path = path;

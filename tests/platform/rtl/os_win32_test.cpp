@@ -159,6 +159,13 @@ TEST_F(Win32Output, FileHeldWithoutWriteSharingFailsWith32AndARetrySucceeds) {
   EXPECT_EQ(Read(list_), kExampleBytes);
 }
 
+TEST_F(Win32Output, ListPathWithALineBreakOrNulFailsWith123) {
+  ExpectFailure(list_ + "\r.mux", 123, "E/A-Fehler 123");
+  ExpectFailure(folder_.string() + "\\a\nb.mux", 123, "E/A-Fehler 123");
+  // Cut at the NUL, the path would name list.mux.
+  ExpectFailure(list_ + std::string("\0.old", 5), 123, "E/A-Fehler 123");
+}
+
 TEST_F(Win32Output, FolderAsTargetFailsWith5) {
   fs::create_directory(folder_ / "sub");
   ExpectFailure((folder_ / "sub").string(), 5, "Dateizugriff verweigert");
