@@ -5,8 +5,6 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +13,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/full_path.h"
 #include "platform/rtl/os_output.h"
+#include "tests/core/test_folder.h"
 
 namespace rtl {
 namespace {
@@ -73,40 +72,17 @@ const std::string kExampleBytes =
     "C:\\mix\\Ls.wav\r\nC:\\mix\\Rs.wav\r\nC:\\mix\\Lfe.wav\r\n";
 const std::string kOldList = "an older list that must survive every failed write\r\n";
 
-// A fresh folder per test, removed afterwards.
+using mux::testing::ReadBytes;
+using mux::testing::WriteBytes;
+
 class Win32Output : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("mux-" + std::to_string(::GetCurrentProcessId()) + "-" + info->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    list_ = (folder_ / "list.mux").string();
-  }
-  void TearDown() override {
-    ::SetFileAttributesA(list_.c_str(), FILE_ATTRIBUTE_NORMAL);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_))
-      names.insert(entry.path().filename().string());
-    return names;
-  }
+  // A read-only file would keep the folder from being removed.
+  void TearDown() override { ::SetFileAttributesA(list_.c_str(), FILE_ATTRIBUTE_NORMAL); }
 
   // The write fails with the code and text given, and leaves the folder as it was.
   void ExpectFailure(const std::string& listPath, int code, const std::string& text) {
-    const std::set<std::string> before = Names();
+    const std::set<std::string> before = folder_.Names();
     try {
       mux::WriteMuxList(listPath, kExample);
       ADD_FAILURE() << "no failure for " << listPath;
@@ -114,23 +90,23 @@ class Win32Output : public ::testing::Test {
       EXPECT_EQ(e.ErrorCode(), code);
       EXPECT_EQ(e.Message(), text);
     }
-    EXPECT_EQ(Names(), before);
+    EXPECT_EQ(folder_.Names(), before);
   }
 
-  fs::path folder_;
-  std::string list_;
+  mux::testing::TestFolder folder_;
+  const std::string list_ = folder_ / "list.mux";
 };
 
 TEST_F(Win32Output, WritesTheExampleByteForByteOverALongerFile) {
-  Put(list_, std::string(500, 'o'));
+  WriteBytes(list_, std::string(500, 'o'));
   mux::WriteMuxList(list_, kExample);
-  EXPECT_EQ(Read(list_), kExampleBytes);
+  EXPECT_EQ(ReadBytes(list_), kExampleBytes);
   EXPECT_EQ(fs::file_size(list_), 88u);
-  EXPECT_EQ(Names(), std::set<std::string>{"list.mux"});
+  EXPECT_EQ(folder_.Names(), std::set<std::string>{"list.mux"});
 }
 
 TEST_F(Win32Output, ReadOnlyFileFailsWith5AndStaysIntact) {
-  Put(list_, kOldList);
+  WriteBytes(list_, kOldList);
   ASSERT_TRUE(::SetFileAttributesA(list_.c_str(), FILE_ATTRIBUTE_READONLY));
   const HANDLE probe =
       ::CreateFileA(list_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -139,40 +115,40 @@ TEST_F(Win32Output, ReadOnlyFileFailsWith5AndStaysIntact) {
     GTEST_SKIP() << "the read-only attribute is not enforced here (Wine run as root)";
   }
   ExpectFailure(list_, 5, "Dateizugriff verweigert");
-  EXPECT_EQ(Read(list_), kOldList);
+  EXPECT_EQ(ReadBytes(list_), kOldList);
 
   ASSERT_TRUE(::SetFileAttributesA(list_.c_str(), FILE_ATTRIBUTE_NORMAL));
   mux::WriteMuxList(list_, kExample);
-  EXPECT_EQ(Read(list_), kExampleBytes);
+  EXPECT_EQ(ReadBytes(list_), kExampleBytes);
 }
 
 TEST_F(Win32Output, FileHeldWithoutWriteSharingFailsWith32AndARetrySucceeds) {
-  Put(list_, kOldList);
+  WriteBytes(list_, kOldList);
   const HANDLE other = ::CreateFileA(list_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                      OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(other, INVALID_HANDLE_VALUE);
   ExpectFailure(list_, 32, "E/A-Fehler 32");
   ::CloseHandle(other);
-  EXPECT_EQ(Read(list_), kOldList);
+  EXPECT_EQ(ReadBytes(list_), kOldList);
 
   mux::WriteMuxList(list_, kExample);
-  EXPECT_EQ(Read(list_), kExampleBytes);
+  EXPECT_EQ(ReadBytes(list_), kExampleBytes);
 }
 
 TEST_F(Win32Output, ListPathWithALineBreakOrNulFailsWith123) {
   ExpectFailure(list_ + "\r.mux", 123, "E/A-Fehler 123");
-  ExpectFailure(folder_.string() + "\\a\nb.mux", 123, "E/A-Fehler 123");
+  ExpectFailure(folder_ / "a\nb.mux", 123, "E/A-Fehler 123");
   // Cut at the NUL, the path would name list.mux.
   ExpectFailure(list_ + std::string("\0.old", 5), 123, "E/A-Fehler 123");
 }
 
 TEST_F(Win32Output, FolderAsTargetFailsWith5) {
-  fs::create_directory(folder_ / "sub");
-  ExpectFailure((folder_ / "sub").string(), 5, "Dateizugriff verweigert");
+  fs::create_directory(folder_.Path() / "sub");
+  ExpectFailure(folder_ / "sub", 5, "Dateizugriff verweigert");
 }
 
 TEST_F(Win32Output, HoldsTheListAgainstASecondWriterUntilCommitted) {
-  Put(list_, kOldList);
+  WriteBytes(list_, kOldList);
   OsOutput first;
   ASSERT_EQ(first.Open(list_), 0);
   EXPECT_EQ(first.Kind(), OutputKind::DiskFile);
@@ -180,23 +156,23 @@ TEST_F(Win32Output, HoldsTheListAgainstASecondWriterUntilCommitted) {
 
   OsOutput second;
   EXPECT_EQ(second.Open(list_), 32);
-  EXPECT_EQ(Read(list_), kOldList);  // readers still see the old list meanwhile
+  EXPECT_EQ(ReadBytes(list_), kOldList);  // readers still see the old list meanwhile
 
   ASSERT_EQ(first.Commit(), 0);
   first.Release();
-  EXPECT_EQ(Read(list_), "new\r\n");
-  EXPECT_EQ(Names(), std::set<std::string>{"list.mux"});
+  EXPECT_EQ(ReadBytes(list_), "new\r\n");
+  EXPECT_EQ(folder_.Names(), std::set<std::string>{"list.mux"});
 }
 
 TEST_F(Win32Output, ReleaseWithoutCommitKeepsTheOldFileAndRemovesTheTemporary) {
-  Put(list_, kOldList);
+  WriteBytes(list_, kOldList);
   {
     OsOutput output;
     ASSERT_EQ(output.Open(list_), 0);
     ASSERT_EQ(output.Write("half", 4), 0);
   }
-  EXPECT_EQ(Read(list_), kOldList);
-  EXPECT_EQ(Names(), std::set<std::string>{"list.mux"});
+  EXPECT_EQ(ReadBytes(list_), kOldList);
+  EXPECT_EQ(folder_.Names(), std::set<std::string>{"list.mux"});
 }
 
 TEST_F(Win32Output, WritesACharacterDeviceDirectly) {
@@ -205,7 +181,7 @@ TEST_F(Win32Output, WritesACharacterDeviceDirectly) {
   EXPECT_EQ(output.Kind(), OutputKind::CharDevice);
   output.Release();
   mux::WriteMuxList("NUL", kExample);
-  EXPECT_EQ(Names(), std::set<std::string>{});
+  EXPECT_EQ(folder_.Names(), std::set<std::string>{});
 }
 
 TEST_F(Win32Output, WritesAPipeDirectly) {
