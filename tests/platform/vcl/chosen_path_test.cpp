@@ -44,8 +44,8 @@ TEST_F(ChosenPath, AcceptsAnExistingFileAndAFileInAnExistingFolder) {
 TEST_F(ChosenPath, RefusesWhatDoesNotExist) {
   EXPECT_FALSE(ChosenPathBytes(Text(dir_ + "/missing.wav"), TChosenPathMustName::ExistingFile));
   EXPECT_FALSE(ChosenPathBytes(Text(dir_), TChosenPathMustName::ExistingFile));
-  EXPECT_FALSE(ChosenPathBytes(Text(dir_ + "/no/new.mux"),
-                               TChosenPathMustName::FileInExistingFolder));
+  EXPECT_FALSE(
+      ChosenPathBytes(Text(dir_ + "/no/new.mux"), TChosenPathMustName::FileInExistingFolder));
   EXPECT_FALSE(ChosenPathBytes(QString(), TChosenPathMustName::FileInExistingFolder));
 }
 
@@ -74,8 +74,8 @@ TEST_F(ChosenPath, RefusesANameWhoseBytesQtCannotCarry) {
   EXPECT_FALSE(ChosenPathBytes(Text(file), TChosenPathMustName::FileInExistingFolder));
   const std::string folder = dir_ + "/\xfe";
   fs::create_directory(folder);
-  EXPECT_FALSE(ChosenPathBytes(Text(folder + "/new.mux"),
-                               TChosenPathMustName::FileInExistingFolder));
+  EXPECT_FALSE(
+      ChosenPathBytes(Text(folder + "/new.mux"), TChosenPathMustName::FileInExistingFolder));
 }
 
 TEST_F(ChosenPath, KeepsValidNonAsciiNamesByteForByte) {

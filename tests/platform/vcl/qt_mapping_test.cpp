@@ -32,13 +32,12 @@ TEST_P(QtNameFiltersTest, ShowsTheDescriptionAndListsThePatterns) {
   EXPECT_EQ(QtNameFilters(GetParam().filter), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    QtMapping, QtNameFiltersTest,
-    testing::Values(
-        FilterCase{"Microsoft PCM Wave file (*.wav)|*.wav",
-                   {"Microsoft PCM Wave file (*.wav) (*.wav)"}},
-        FilterCase{"Text|*.txt;*.log|All|*", {"Text (*.txt *.log)", "All (*)"}},
-        FilterCase{"", {}}, FilterCase{"Only a description", {}}));
+INSTANTIATE_TEST_SUITE_P(QtMapping, QtNameFiltersTest,
+                         testing::Values(FilterCase{"Microsoft PCM Wave file (*.wav)|*.wav",
+                                                    {"Microsoft PCM Wave file (*.wav) (*.wav)"}},
+                                         FilterCase{"Text|*.txt;*.log|All|*",
+                                                    {"Text (*.txt *.log)", "All (*)"}},
+                                         FilterCase{"", {}}, FilterCase{"Only a description", {}}));
 
 struct OptionsCase {
   const char* name;
@@ -70,18 +69,42 @@ TEST_P(QtFileDialogSettingsTest, MapsEveryOption) {
 using enum TOpenOption;
 INSTANTIATE_TEST_SUITE_P(
     QtMapping, QtFileDialogSettingsTest,
-    testing::Values(
-        OptionsCase{"WavChooser", TFileDialogKind::Open,
-                    {ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing},
-                    QFileDialog::AcceptOpen, QFileDialog::ExistingFile, false, true, true, true},
-        OptionsCase{"ListChooser", TFileDialogKind::Save,
-                    {ofHideReadOnly, ofPathMustExist, ofEnableSizing}, QFileDialog::AcceptSave,
-                    QFileDialog::AnyFile, false, true, true, true},
-        OptionsCase{"NoOptions", TFileDialogKind::Save, {}, QFileDialog::AcceptSave,
-                    QFileDialog::AnyFile, false, false, false, true},
-        OptionsCase{"PromptAndKeepFolder", TFileDialogKind::Save,
-                    {ofOverwritePrompt, ofNoChangeDir}, QFileDialog::AcceptSave,
-                    QFileDialog::AnyFile, true, false, false, false}),
+    testing::Values(OptionsCase{"WavChooser",
+                                TFileDialogKind::Open,
+                                {ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing},
+                                QFileDialog::AcceptOpen,
+                                QFileDialog::ExistingFile,
+                                false,
+                                true,
+                                true,
+                                true},
+                    OptionsCase{"ListChooser",
+                                TFileDialogKind::Save,
+                                {ofHideReadOnly, ofPathMustExist, ofEnableSizing},
+                                QFileDialog::AcceptSave,
+                                QFileDialog::AnyFile,
+                                false,
+                                true,
+                                true,
+                                true},
+                    OptionsCase{"NoOptions",
+                                TFileDialogKind::Save,
+                                {},
+                                QFileDialog::AcceptSave,
+                                QFileDialog::AnyFile,
+                                false,
+                                false,
+                                false,
+                                true},
+                    OptionsCase{"PromptAndKeepFolder",
+                                TFileDialogKind::Save,
+                                {ofOverwritePrompt, ofNoChangeDir},
+                                QFileDialog::AcceptSave,
+                                QFileDialog::AnyFile,
+                                true,
+                                false,
+                                false,
+                                false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
