@@ -53,10 +53,6 @@ TFileDialog::TFileDialog(TForm& owner, TFileDialogKind kind) : owner_(owner), ki
 
 TFileDialog::~TFileDialog() = default;
 
-QFileDialog* TFileDialog::Dialog() const {
-  return dialog_.get();
-}
-
 void TFileDialog::Prepare() {
   if (!dialog_) {
     dialog_ = std::make_unique<DialogWidget>(owner_.Widget());
