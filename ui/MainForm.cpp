@@ -13,7 +13,7 @@ using vcl::TOpenOption;
 
 namespace {
 
-constexpr TControlSpec kLayout[] = {
+constexpr TControlRow kLayout[] = {
     {"shBox", TControlKind::Shape, 24, 40, 129, 129, "", csRoom},
     {"shLF", TControlKind::Shape, 8, 24, 33, 33, "", csSpeaker},
     {"shCF", TControlKind::Shape, 72, 24, 33, 33, "", csSpeaker},
@@ -60,12 +60,12 @@ vcl::TAlignment AlignmentOf(unsigned settings) {
   return vcl::TAlignment::taLeftJustify;
 }
 
-std::unique_ptr<vcl::TControl> MakeControl(vcl::TForm& form, const TControlSpec& spec) {
-  const std::string text(spec.Text);
-  switch (spec.Kind) {
+std::unique_ptr<vcl::TControl> MakeControl(vcl::TForm& form, const TControlRow& row) {
+  const std::string text(row.Text);
+  switch (row.Kind) {
     case TControlKind::Shape: {
       auto shape = std::make_unique<vcl::TShape>(form);
-      if (spec.Settings & csRoom) {
+      if (row.Settings & csRoom) {
         shape->SetPen({TColor::clBlack, 3});
         shape->SetBrush({TColor::clBtnFace, vcl::TBrushStyle::bsClear});
       } else {
@@ -76,8 +76,8 @@ std::unique_ptr<vcl::TControl> MakeControl(vcl::TForm& form, const TControlSpec&
     }
     case TControlKind::Label: {
       auto label = std::make_unique<vcl::TLabel>(form);
-      label->SetAutoSize(spec.Settings & csAutoSize);
-      label->SetAlignment(AlignmentOf(spec.Settings));
+      label->SetAutoSize(row.Settings & csAutoSize);
+      label->SetAlignment(AlignmentOf(row.Settings));
       label->SetCaption(text);
       return label;
     }
@@ -93,9 +93,9 @@ std::unique_ptr<vcl::TControl> MakeControl(vcl::TForm& form, const TControlSpec&
     case TControlKind::Button: {
       auto button = std::make_unique<vcl::TButton>(form);
       button->SetCaption(text);
-      button->SetDefault(spec.Settings & csDefault);
-      button->SetCancel(spec.Settings & csCancel);
-      button->SetEnabled(!(spec.Settings & csDisabled));
+      button->SetDefault(row.Settings & csDefault);
+      button->SetCancel(row.Settings & csCancel);
+      button->SetEnabled(!(row.Settings & csDisabled));
       return button;
     }
   }
@@ -125,7 +125,7 @@ std::span<const TfmMain::TChannelControls> TfmMain::ChannelControls() {
   return kChannels;
 }
 
-std::span<const TControlSpec> TfmMain::Layout() {
+std::span<const TControlRow> TfmMain::Layout() {
   return kLayout;
 }
 
@@ -140,10 +140,10 @@ TfmMain::TfmMain() {
 }
 
 void TfmMain::CreateControls() {
-  for (const TControlSpec& spec : kLayout) {
-    vcl::TControl* control = InsertComponent(MakeControl(*this, spec));
-    control->SetName(std::string(spec.Name));
-    control->SetBounds(Scale(spec.Left), Scale(spec.Top), Scale(spec.Width), Scale(spec.Height));
+  for (const TControlRow& row : kLayout) {
+    vcl::TControl* control = InsertComponent(MakeControl(*this, row));
+    control->SetName(std::string(row.Name));
+    control->SetBounds(Scale(row.Left), Scale(row.Top), Scale(row.Width), Scale(row.Height));
   }
 }
 

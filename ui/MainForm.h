@@ -33,7 +33,7 @@ enum TControlSettings : unsigned {
 };
 
 // One row of the window's description: place and size in design pixels.
-struct TControlSpec {
+struct TControlRow {
   std::string_view Name;
   TControlKind Kind;
   int Left, Top, Width, Height;
@@ -48,7 +48,7 @@ class TfmMain : public vcl::TForm {
   TfmMain();
 
   // The window's controls in creation order, as designed (before scaling).
-  static std::span<const TControlSpec> Layout();
+  static std::span<const TControlRow> Layout();
   static constexpr int kClientWidth = 593;
   static constexpr int kClientHeight = 233;
 

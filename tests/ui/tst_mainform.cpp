@@ -165,20 +165,20 @@ void TestMainForm::layoutMatchesTheDescription() {
       created << widget->objectName();
   }
   QStringList designed;
-  for (const TControlSpec& spec : TfmMain::Layout())
-    designed << QString::fromUtf8(spec.Name);
+  for (const TControlRow& row : TfmMain::Layout())
+    designed << QString::fromUtf8(row.Name);
   QCOMPARE(created, designed);
 
   // A focused push button stands in as default; without focus the designed one shows.
   QApplication::focusWidget()->clearFocus();
-  for (const TControlSpec& spec : TfmMain::Layout()) {
-    const QString name = QString::fromUtf8(spec.Name);
-    const QString text = QString::fromUtf8(spec.Text);
+  for (const TControlRow& row : TfmMain::Layout()) {
+    const QString name = QString::fromUtf8(row.Name);
+    const QString text = QString::fromUtf8(row.Text);
     QWidget* widget = Find(name);
-    const QRect designedRect(scaled(spec.Left), scaled(spec.Top), scaled(spec.Width),
-                             scaled(spec.Height));
-    QCOMPARE(widget->focusPolicy() != Qt::NoFocus, spec.Kind == TControlKind::Button);
-    switch (spec.Kind) {
+    const QRect designedRect(scaled(row.Left), scaled(row.Top), scaled(row.Width),
+                             scaled(row.Height));
+    QCOMPARE(widget->focusPolicy() != Qt::NoFocus, row.Kind == TControlKind::Button);
+    switch (row.Kind) {
       case TControlKind::Shape:
       case TControlKind::Bevel:
         QCOMPARE(widget->metaObject(), &QWidget::staticMetaObject);
@@ -189,7 +189,7 @@ void TestMainForm::layoutMatchesTheDescription() {
         QVERIFY2(label != nullptr && label->frameShape() == QFrame::NoFrame, qPrintable(name));
         QCOMPARE(label->text(), text);
         const Qt::Alignment horizontal = label->alignment() & Qt::AlignHorizontal_Mask;
-        if (spec.Settings & csAutoSize) {
+        if (row.Settings & csAutoSize) {
           // Sized to the text; the right edge stays where it was designed.
           QCOMPARE(horizontal, Qt::AlignRight);
           QCOMPARE(label->x() + label->width(), designedRect.x() + designedRect.width());
@@ -197,9 +197,9 @@ void TestMainForm::layoutMatchesTheDescription() {
           QCOMPARE(label->height(), textHeight);
           QCOMPARE(label->y(), designedRect.y());
         } else {
-          const Qt::Alignment expected = (spec.Settings & csAlignCenter)  ? Qt::AlignHCenter
-                                         : (spec.Settings & csAlignRight) ? Qt::AlignRight
-                                                                          : Qt::AlignLeft;
+          const Qt::Alignment expected = (row.Settings & csAlignCenter)  ? Qt::AlignHCenter
+                                         : (row.Settings & csAlignRight) ? Qt::AlignRight
+                                                                         : Qt::AlignLeft;
           QCOMPARE(horizontal, expected);
           QCOMPARE(label->geometry(), designedRect);
         }
@@ -227,7 +227,7 @@ void TestMainForm::layoutMatchesTheDescription() {
         auto* button = qobject_cast<QPushButton*>(widget);
         QVERIFY2(button != nullptr, qPrintable(name));
         QCOMPARE(button->text(), text);
-        QCOMPARE(button->isDefault(), bool(spec.Settings & csDefault));
+        QCOMPARE(button->isDefault(), bool(row.Settings & csDefault));
         QCOMPARE(button->geometry(), designedRect);
         break;
       }
