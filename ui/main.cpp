@@ -1,6 +1,9 @@
-#include <cstdio>
+#include "platform/vcl/application.h"
+#include "ui/MainForm.h"
 
-int main() {
-  std::puts("Vessiro MUX Wizard: the core is built; the window is not built yet.");
-  return 1;
+int main(int argc, char* argv[]) {
+  vcl::TApplication Application(argc, argv);
+  Application.Initialize();
+  Application.CreateForm<TfmMain>();
+  return Application.Run();
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/vcl/control.h"
+
+class QPushButton;
+
+namespace vcl {
+
+// A push button. The default button takes Enter, the cancel button Esc (through the form);
+// the focused button takes Enter too. Enter acts only without Shift, Ctrl or Alt.
+class TButton : public TControl {
+ public:
+  explicit TButton(TForm& owner);
+
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  bool Default() const;
+  void SetDefault(bool isDefault);
+  bool Cancel() const { return cancel_; }
+  void SetCancel(bool cancel);
+
+  // Presses the button as the user would.
+  void Click();
+
+  std::function<void(TObject*)> OnClick;
+
+ private:
+  class ButtonWidget;
+  QPushButton* Button() const;
+  bool cancel_ = false;
+};
+
+}  // namespace vcl

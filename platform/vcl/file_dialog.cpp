@@ -1,0 +1,91 @@
+#include "platform/vcl/file_dialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLayout>
+#include <QMessageBox>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/vcl/chosen_path.h"
+#include "platform/vcl/form.h"
+
+namespace vcl {
+
+// Qt's dialog with the checks that it leaves to the caller.
+class TFileDialog::DialogWidget : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  bool pathMustExist = false;
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty()) {
+      const QFileInfo chosen(files.first());
+      // A pattern typed into the name box is no file name.
+      if (chosen.fileName().contains(u'*') || chosen.fileName().contains(u'?'))
+        return;
+      if (pathMustExist && !chosen.isDir() && !chosen.dir().exists()) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("%1\nPath not found.\nPlease verify the correct path was given.")
+                                 .arg(QDir::toNativeSeparators(chosen.path())));
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+};
+
+TFileDialog::TFileDialog(TForm& owner, TFileDialogKind kind) : owner_(owner), kind_(kind) {}
+
+TFileDialog::~TFileDialog() = default;
+
+QFileDialog* TFileDialog::Dialog() const {
+  return dialog_.get();
+}
+
+void TFileDialog::Prepare() {
+  if (!dialog_) {
+    dialog_ = std::make_unique<DialogWidget>(owner_.Widget());
+    dialog_->setObjectName(QString::fromStdString(Name()));
+  }
+  const TQtFileDialogSettings settings = QtFileDialogSettings(kind_, Options);
+  dialog_->setOptions(settings.options);
+  dialog_->setAcceptMode(settings.acceptMode);
+  dialog_->setFileMode(settings.fileMode);
+  dialog_->setSizeGripEnabled(settings.sizeGripEnabled);
+  dialog_->layout()->setSizeConstraint(settings.sizeGripEnabled ? QLayout::SetDefaultConstraint
+                                                                : QLayout::SetFixedSize);
+  dialog_->pathMustExist = settings.pathMustExist;
+  dialog_->setWindowTitle(QString::fromLocal8Bit(Title));
+  dialog_->setNameFilters(QtNameFilters(Filter));
+  dialog_->setDefaultSuffix(QString::fromLocal8Bit(DefaultExt));
+  // "." and other relative folders are taken from the current folder of this moment.
+  dialog_->setDirectory(QDir(QString::fromLocal8Bit(InitialDir)).absolutePath());
+  if (!FileName.empty())
+    dialog_->selectFile(QFile::decodeName(QByteArray::fromStdString(FileName)));
+}
+
+bool TFileDialog::Execute() {
+  Prepare();
+  if (dialog_->exec() != QDialog::Accepted)
+    return false;
+  const QStringList files = dialog_->selectedFiles();
+  if (files.isEmpty())
+    return false;
+  const auto mustName = kind_ == TFileDialogKind::Open ? TChosenPathMustName::ExistingFile
+                                                       : TChosenPathMustName::FileInExistingFolder;
+  const auto bytes = ChosenPathBytes(files.first(), mustName);
+  if (!bytes)
+    return false;
+  FileName = *bytes;
+  if (QtFileDialogSettings(kind_, Options).changeDir) {
+    // Not restoring the folder is the platform's way: the next chooser opens where the last
+    // one ended. A failure here changes nothing the user relies on.
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::path(FileName).parent_path(), ignored);
+  }
+  return true;
+}
+
+}  // namespace vcl

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "platform/vcl/control.h"
+#include "platform/vcl/graphics.h"
+
+class QLabel;
+
+namespace vcl {
+
+// One line of text on the form's background; it takes no focus.
+class TLabel : public TControl {
+ public:
+  explicit TLabel(TForm& owner);
+
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment alignment);
+  // An auto-sized label is as large as its text; a right-aligned one keeps its right edge.
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool autoSize);
+
+  // Places the label; an auto-sized one then fits its text again.
+  void SetBounds(int left, int top, int width, int height) override;
+
+ private:
+  QLabel* Label() const;
+  void AdjustSize();
+
+  TAlignment alignment_ = TAlignment::taLeftJustify;
+  bool autoSize_ = true;
+};
+
+}  // namespace vcl

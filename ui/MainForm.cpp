@@ -1,0 +1,260 @@
+#include "ui/MainForm.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/mux_list.h"
+#include "platform/rtl/exception.h"
+#include "platform/vcl/error_box.h"
+
+using vcl::TColor;
+using vcl::TOpenOption;
+
+namespace {
+
+constexpr TControlSpec kLayout[] = {
+    {"shBox", TControlKind::Shape, 24, 40, 129, 129, "", csRoom},
+    {"shLF", TControlKind::Shape, 8, 24, 33, 33, "", csSpeaker},
+    {"shCF", TControlKind::Shape, 72, 24, 33, 33, "", csSpeaker},
+    {"shRF", TControlKind::Shape, 136, 24, 33, 33, "", csSpeaker},
+    {"shLS", TControlKind::Shape, 8, 152, 33, 33, "", csSpeaker},
+    {"shRS", TControlKind::Shape, 136, 152, 33, 33, "", csSpeaker},
+    {"shLFE", TControlKind::Shape, 72, 88, 33, 33, "", csSpeaker},
+    {"lblLF", TControlKind::Label, 212, 16, 45, 13, "Left front:", csAlignRight | csAutoSize},
+    {"Label1", TControlKind::Label, 199, 40, 58, 13, "Center front:", csAlignRight | csAutoSize},
+    {"Label2", TControlKind::Label, 205, 64, 52, 13, "Right front:", csAlignRight | csAutoSize},
+    {"Label3", TControlKind::Label, 192, 88, 65, 13, "Left surround:", csAlignRight | csAutoSize},
+    {"Label4", TControlKind::Label, 185, 112, 72, 13, "Right surround:", csAlignRight | csAutoSize},
+    {"Label5", TControlKind::Label, 235, 136, 22, 13, "LFE:", csAlignRight | csAutoSize},
+    {"Bevel1", TControlKind::Bevel, 184, 160, 401, 9, "", csNone},
+    {"sbtLF", TControlKind::SpeedButton, 8, 24, 33, 33, "", csNone},
+    {"sbtCF", TControlKind::SpeedButton, 72, 24, 33, 33, "", csNone},
+    {"sbtRF", TControlKind::SpeedButton, 136, 24, 33, 33, "", csNone},
+    {"sbtLS", TControlKind::SpeedButton, 8, 152, 33, 33, "", csNone},
+    {"sbtRS", TControlKind::SpeedButton, 136, 152, 33, 33, "", csNone},
+    {"sbtLFE", TControlKind::SpeedButton, 72, 88, 33, 33, "", csNone},
+    {"Label6", TControlKind::Label, 8, 8, 33, 13, "LF", csAlignLeft},
+    {"Label7", TControlKind::Label, 72, 8, 33, 13, "CF", csAlignCenter},
+    {"Label8", TControlKind::Label, 136, 8, 33, 13, "RF", csAlignRight},
+    {"Label9", TControlKind::Label, 8, 188, 33, 13, "LS", csAlignLeft},
+    {"Label10", TControlKind::Label, 136, 188, 33, 13, "RS", csAlignRight},
+    {"Label11", TControlKind::Label, 72, 124, 33, 13, "LFE", csAlignCenter},
+    {"stLF", TControlKind::StaticText, 264, 16, 321, 17, "", csNone},
+    {"stCF", TControlKind::StaticText, 264, 40, 321, 17, "", csNone},
+    {"stRF", TControlKind::StaticText, 264, 64, 321, 17, "", csNone},
+    {"stLS", TControlKind::StaticText, 264, 88, 321, 17, "", csNone},
+    {"stRS", TControlKind::StaticText, 264, 112, 321, 17, "", csNone},
+    {"stLFE", TControlKind::StaticText, 264, 136, 321, 17, "", csNone},
+    {"stMux", TControlKind::StaticText, 264, 168, 321, 17, "", csNone},
+    {"btnSaveAs", TControlKind::Button, 184, 168, 73, 17, "Save as:", csNone},
+    {"btnCancel", TControlKind::Button, 520, 200, 65, 25, "Cancel", csCancel},
+    {"btnOK", TControlKind::Button, 448, 200, 65, 25, "OK", csDefault | csDisabled},
+};
+
+vcl::TAlignment AlignmentOf(unsigned settings) {
+  if (settings & csAlignCenter)
+    return vcl::TAlignment::taCenter;
+  if (settings & csAlignRight)
+    return vcl::TAlignment::taRightJustify;
+  return vcl::TAlignment::taLeftJustify;
+}
+
+std::unique_ptr<vcl::TControl> MakeControl(vcl::TForm& form, const TControlSpec& spec) {
+  const std::string text(spec.Text);
+  switch (spec.Kind) {
+    case TControlKind::Shape: {
+      auto shape = std::make_unique<vcl::TShape>(form);
+      if (spec.Settings & csRoom) {
+        shape->SetPen({TColor::clBlack, 3});
+        shape->SetBrush({TColor::clBtnFace, vcl::TBrushStyle::bsClear});
+      } else {
+        shape->SetPen({TColor::clBlack, 1});
+        shape->SetBrush({TColor::clBtnFace, vcl::TBrushStyle::bsSolid});
+      }
+      return shape;
+    }
+    case TControlKind::Label: {
+      auto label = std::make_unique<vcl::TLabel>(form);
+      label->SetAutoSize(spec.Settings & csAutoSize);
+      label->SetAlignment(AlignmentOf(spec.Settings));
+      label->SetCaption(text);
+      return label;
+    }
+    case TControlKind::Bevel:
+      return std::make_unique<vcl::TBevel>(form);
+    case TControlKind::SpeedButton:
+      return std::make_unique<vcl::TSpeedButton>(form);
+    case TControlKind::StaticText: {
+      auto field = std::make_unique<vcl::TStaticText>(form);
+      field->SetCaption(text);
+      return field;
+    }
+    case TControlKind::Button: {
+      auto button = std::make_unique<vcl::TButton>(form);
+      button->SetCaption(text);
+      button->SetDefault(spec.Settings & csDefault);
+      button->SetCancel(spec.Settings & csCancel);
+      button->SetEnabled(!(spec.Settings & csDisabled));
+      return button;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+struct TfmMain::TChannelControls {
+  mux::TChannel Channel;
+  vcl::TShape* TfmMain::*Square;
+  vcl::TSpeedButton* TfmMain::*Button;
+  vcl::TStaticText* TfmMain::*PathField;
+  void (TfmMain::*Click)(vcl::TObject*);
+};
+
+std::span<const TfmMain::TChannelControls> TfmMain::ChannelControls() {
+  using mux::TChannel;
+  static constexpr TChannelControls kChannels[] = {
+      {TChannel::LF, &TfmMain::shLF, &TfmMain::sbtLF, &TfmMain::stLF, &TfmMain::sbtLFClick},
+      {TChannel::CF, &TfmMain::shCF, &TfmMain::sbtCF, &TfmMain::stCF, &TfmMain::sbtCFClick},
+      {TChannel::RF, &TfmMain::shRF, &TfmMain::sbtRF, &TfmMain::stRF, &TfmMain::sbtRFClick},
+      {TChannel::LS, &TfmMain::shLS, &TfmMain::sbtLS, &TfmMain::stLS, &TfmMain::sbtLSClick},
+      {TChannel::RS, &TfmMain::shRS, &TfmMain::sbtRS, &TfmMain::stRS, &TfmMain::sbtRSClick},
+      {TChannel::LFE, &TfmMain::shLFE, &TfmMain::sbtLFE, &TfmMain::stLFE, &TfmMain::sbtLFEClick},
+  };
+  return kChannels;
+}
+
+std::span<const TControlSpec> TfmMain::Layout() {
+  return kLayout;
+}
+
+TfmMain::TfmMain() {
+  SetName("fmMain");
+  SetCaption("Vessiro MUX Wizard");
+  SetClientSize(Scale(kClientWidth), Scale(kClientHeight));
+  CreateControls();
+  BindControls();
+  CreateChoosers();
+  SetActiveControl(btnCancel);
+}
+
+void TfmMain::CreateControls() {
+  for (const TControlSpec& spec : kLayout) {
+    vcl::TControl* control = InsertComponent(MakeControl(*this, spec));
+    control->SetName(std::string(spec.Name));
+    control->SetBounds(Scale(spec.Left), Scale(spec.Top), Scale(spec.Width), Scale(spec.Height));
+  }
+}
+
+template <class T>
+T* TfmMain::Control(std::string_view name) const {
+  return &dynamic_cast<T&>(*FindComponent(name));
+}
+
+void TfmMain::BindControls() {
+  for (const TChannelControls& c : ChannelControls()) {
+    const std::string code(mux::TextsOf(c.Channel).Code);
+    this->*c.Square = Control<vcl::TShape>("sh" + code);
+    this->*c.Button = Control<vcl::TSpeedButton>("sbt" + code);
+    this->*c.PathField = Control<vcl::TStaticText>("st" + code);
+    (this->*c.Button)->OnClick = std::bind_front(c.Click, this);
+  }
+  shBox = Control<vcl::TShape>("shBox");
+  stMux = Control<vcl::TStaticText>("stMux");
+
+  struct TButtonBinding {
+    std::string_view Name;
+    vcl::TButton* TfmMain::*Field;
+    void (TfmMain::*Click)(vcl::TObject*);
+  };
+  static constexpr TButtonBinding kButtons[] = {
+      {"btnSaveAs", &TfmMain::btnSaveAs, &TfmMain::btnSaveAsClick},
+      {"btnCancel", &TfmMain::btnCancel, &TfmMain::btnCancelClick},
+      {"btnOK", &TfmMain::btnOK, &TfmMain::btnOKClick},
+  };
+  for (const TButtonBinding& b : kButtons) {
+    this->*b.Field = Control<vcl::TButton>(b.Name);
+    (this->*b.Field)->OnClick = std::bind_front(b.Click, this);
+  }
+}
+
+void TfmMain::CreateChoosers() {
+  // Only the settings: Qt's dialogs are made when first run, which keeps start-up short.
+  dlgOpen = InsertComponent(std::make_unique<vcl::TOpenDialog>(*this));
+  dlgOpen->SetName("dlgOpen");
+  dlgOpen->Filter = "Microsoft PCM Wave file (*.wav)|*.wav";
+  dlgOpen->DefaultExt = "wav";
+  dlgOpen->InitialDir = ".";
+  dlgOpen->Options = {TOpenOption::ofHideReadOnly, TOpenOption::ofPathMustExist,
+                      TOpenOption::ofFileMustExist, TOpenOption::ofEnableSizing};
+
+  dlgSave = InsertComponent(std::make_unique<vcl::TSaveDialog>(*this));
+  dlgSave->SetName("dlgSave");
+  dlgSave->Title = "Vessiro MUX list file";
+  dlgSave->Filter = "Vessiro MUX list file (*.mux)|*.mux";
+  dlgSave->DefaultExt = "mux";
+  dlgSave->FileName = "*.mux";
+  dlgSave->Options = {TOpenOption::ofHideReadOnly, TOpenOption::ofPathMustExist,
+                      TOpenOption::ofEnableSizing};
+}
+
+void TfmMain::ChooseChannel(mux::TChannel channel) {
+  dlgOpen->Title = mux::TextsOf(channel).ChooserTitle;
+  dlgOpen->FileName = "*.wav";
+  if (!dlgOpen->Execute())
+    return;
+  if (!selection_.SetChannelPath(channel, dlgOpen->FileName))
+    return;
+
+  const TChannelControls& c = ChannelControls()[mux::IndexOf(channel)];
+  (this->*c.PathField)->SetCaption(selection_.Paths[mux::IndexOf(channel)]);
+  (this->*c.Square)->SetBrush({TColor::clBlack, vcl::TBrushStyle::bsSolid});
+  UpdateOKButton();
+}
+
+void TfmMain::sbtLFClick(vcl::TObject*) {
+  ChooseChannel(mux::TChannel::LF);
+}
+void TfmMain::sbtCFClick(vcl::TObject*) {
+  ChooseChannel(mux::TChannel::CF);
+}
+void TfmMain::sbtRFClick(vcl::TObject*) {
+  ChooseChannel(mux::TChannel::RF);
+}
+void TfmMain::sbtLSClick(vcl::TObject*) {
+  ChooseChannel(mux::TChannel::LS);
+}
+void TfmMain::sbtRSClick(vcl::TObject*) {
+  ChooseChannel(mux::TChannel::RS);
+}
+void TfmMain::sbtLFEClick(vcl::TObject*) {
+  ChooseChannel(mux::TChannel::LFE);
+}
+
+void TfmMain::btnSaveAsClick(vcl::TObject*) {
+  if (!dlgSave->Execute())
+    return;
+  if (!selection_.SetListPath(dlgSave->FileName))
+    return;
+  stMux->SetCaption(selection_.ListPath);
+  UpdateOKButton();
+}
+
+void TfmMain::btnOKClick(vcl::TObject*) {
+  try {
+    mux::WriteMuxList(selection_.ListPath, selection_.Paths);
+  } catch (const rtl::Exception& failure) {
+    vcl::ShowErrorBox(*this, "Fehler", "Error writing mux file: " + failure.Message());
+    return;
+  }
+  Close();
+}
+
+void TfmMain::btnCancelClick(vcl::TObject*) {
+  Close();
+}
+
+void TfmMain::UpdateOKButton() {
+  btnOK->SetEnabled(selection_.IsComplete());
+}
