@@ -119,20 +119,17 @@ constexpr Spot kSaveAs{220, 176};
 constexpr Spot kOK{480, 212};
 constexpr int kDesignWidth = 593;
 
-// Types a path into the open chooser's name box and accepts it. A second Return may be
-// needed when the name box's completion list has taken the first.
+// Types a path into the open chooser's name box and accepts it. The name box's completion
+// list is filled in the background and can show up after the chooser has closed, where it
+// would swallow the next click; Esc closes it.
 void Choose(XSession& x, Window chooser, const std::string& path) {
   x.Key("a", true);
   x.Type(path);
-  for (int attempt = 0;; ++attempt) {
-    x.Key("Return");
-    try {
-      x.WaitForUnmap(chooser, 1500ms);
-      return;
-    } catch (const std::runtime_error&) {
-      if (attempt == 2)
-        throw;
-    }
+  x.Key("Return");
+  x.WaitForUnmap(chooser, 5s);
+  if (const Window popup = x.WaitForPopup(500ms); popup != None) {
+    x.Key("Escape");
+    x.WaitForUnmap(popup, 5s);
   }
 }
 

@@ -50,16 +50,21 @@ void XSession::Dispatch(const XEvent& event) {
       }
       return;
     case MapNotify:
+      unmapped_.erase(event.xmap.window);
+      if (event.xmap.override_redirect) {
+        popups_.insert(event.xmap.window);
+      }
       if (damages_.contains(event.xmap.window)) {
         mappedSinceArm_.insert(event.xmap.window);
-        unmapped_.erase(event.xmap.window);
       }
       return;
     case UnmapNotify:
       unmapped_.insert(event.xunmap.window);
+      popups_.erase(event.xunmap.window);
       return;
     case DestroyNotify:
       damages_.erase(event.xdestroywindow.window);
+      popups_.erase(event.xdestroywindow.window);
       unmapped_.insert(event.xdestroywindow.window);
       return;
     default:
@@ -134,6 +139,28 @@ void XSession::WaitForUnmap(Window window, Clock::duration timeout) {
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) {
       throw std::runtime_error("a window stayed open");
+    }
+    poll(&fd, 1, static_cast<int>(left.count()));
+  }
+}
+
+Window XSession::WaitForPopup(Clock::duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+  XSync(display_, False);
+  for (;;) {
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      Dispatch(event);
+    }
+    if (!popups_.empty()) {
+      return *popups_.begin();
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      return None;
     }
     poll(&fd, 1, static_cast<int>(left.count()));
   }

@@ -28,6 +28,9 @@ class XSession {
   // Throws std::runtime_error when nothing is painted before the timeout.
   Window WaitForPaint(Clock::duration timeout, Clock::time_point* paintedAt);
   void WaitForUnmap(Window window, Clock::duration timeout);
+  // A pop-up (override-redirect) window, such as a completion list, that is mapped now
+  // or within the timeout; None if there is none.
+  Window WaitForPopup(Clock::duration timeout);
 
   struct Point {
     int x, y;
@@ -50,5 +53,6 @@ class XSession {
   std::map<Window, Damage> damages_;
   std::set<Window> mappedSinceArm_;
   std::set<Window> unmapped_;
+  std::set<Window> popups_;
   Window painted_ = None;
 };
