@@ -120,13 +120,21 @@ constexpr Spot kOK{480, 212};
 constexpr int kDesignWidth = 593;
 
 // Types a path into the open chooser's name box and accepts it. The name box's completion
-// list is filled in the background and can show up after the chooser has closed, where it
-// would swallow the next click; Esc closes it.
+// list is filled in the background: when it is showing, it takes the first Return, and it
+// can show up after the chooser has closed, where it would swallow the next click.
 void Choose(XSession& x, Window chooser, const std::string& path) {
   x.Key("a", true);
   x.Type(path);
-  x.Key("Return");
-  x.WaitForUnmap(chooser, 5s);
+  for (int attempt = 1;; ++attempt) {
+    x.Key("Return");
+    try {
+      x.WaitForUnmap(chooser, 1s);
+      break;
+    } catch (const std::runtime_error&) {
+      if (attempt == 3)
+        throw;
+    }
+  }
   if (const Window popup = x.WaitForPopup(500ms); popup != None) {
     x.Key("Escape");
     x.WaitForUnmap(popup, 5s);

@@ -9,7 +9,18 @@
 #include <stdexcept>
 #include <string>
 
+namespace {
+
+// The programs under watch create and destroy windows at will: a request about a window
+// that has just gone fails harmlessly, and the events that follow tell what happened.
+int IgnoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+}  // namespace
+
 XSession::XSession() : display_(XOpenDisplay(nullptr)) {
+  XSetErrorHandler(IgnoreError);
   if (display_ == nullptr) {
     throw std::runtime_error("cannot open the X display");
   }
