@@ -15,6 +15,8 @@ constexpr std::array<TChannelTexts, kChannelCount> kTexts{{
 
 }  // namespace
 
-const TChannelTexts& TextsOf(TChannel channel) { return kTexts.at(IndexOf(channel)); }
+const TChannelTexts& TextsOf(TChannel channel) {
+  return kTexts.at(IndexOf(channel));
+}
 
 }  // namespace mux

@@ -22,7 +22,9 @@ struct TChannelTexts {
   std::string_view ChooserTitle;  // title of the WAV chooser
 };
 
-constexpr std::size_t IndexOf(TChannel channel) { return static_cast<std::size_t>(channel); }
+constexpr std::size_t IndexOf(TChannel channel) {
+  return static_cast<std::size_t>(channel);
+}
 
 const TChannelTexts& TextsOf(TChannel channel);
 

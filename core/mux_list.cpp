@@ -11,7 +11,8 @@ namespace {
 // A line break inside a path would split its line and shift every channel after it.
 void RefuseLineBreaks(const ChannelPaths& channelPaths) {
   for (const PathText& path : channelPaths) {
-    if (path.find_first_of("\r\n") != PathText::npos) throw rtl::EInOutError(rtl::kInvalidName);
+    if (path.find_first_of("\r\n") != PathText::npos)
+      throw rtl::EInOutError(rtl::kInvalidName);
   }
 }
 

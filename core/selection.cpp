@@ -8,7 +8,8 @@ namespace mux {
 
 bool TMuxSelection::SetChannelPath(TChannel channel, std::string_view chosenPath) {
   auto expanded = ExpandPath(chosenPath);
-  if (!expanded) return false;
+  if (!expanded)
+    return false;
   Paths[IndexOf(channel)] = std::move(*expanded);
   Marked[IndexOf(channel)] = true;
   return true;
@@ -16,7 +17,8 @@ bool TMuxSelection::SetChannelPath(TChannel channel, std::string_view chosenPath
 
 bool TMuxSelection::SetListPath(std::string_view chosenPath) {
   auto expanded = ExpandPath(chosenPath);
-  if (!expanded) return false;
+  if (!expanded)
+    return false;
   ListPath = std::move(*expanded);
   return true;
 }

@@ -16,7 +16,8 @@ std::string InOutErrorText(int code) {
       {106, "Ungültige numerische Eingabe"},
   }};
   for (const auto& [known, text] : kTexts) {
-    if (known == code) return text;
+    if (known == code)
+      return text;
   }
   return "E/A-Fehler " + std::to_string(code);
 }

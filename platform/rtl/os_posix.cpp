@@ -1,9 +1,16 @@
-// The runtime layer's calls into a POSIX system.
+// The runtime layer's calls into a POSIX system: full-path expansion and output targets.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <ctime>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/full_path.h"
@@ -12,13 +19,59 @@
 
 namespace rtl {
 
+// ---- Failure codes
+
+namespace {
+
+// Every OS error that output can meet, mapped onto the runtime's failure codes.
+int CodeOf(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return kAccessDenied;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case ENOSPC:
+    case EDQUOT:
+      return kDiskFull;
+    case EWOULDBLOCK:  // a lock held by another process
+    case ETXTBSY:
+      return kSharingViolation;
+    case EPIPE:
+      return kBrokenPipe;
+    case ENXIO:  // a FIFO that nobody reads
+      return kPipeNotConnected;
+    case EFBIG:
+      return kFileTooLarge;
+    case EIO:
+      return kDeviceIoError;
+    default:
+      return kGeneralFailure;
+  }
+}
+
+int LastCode() {
+  return CodeOf(errno);
+}
+
+}  // namespace
+
 // ---- Full-path expansion
 
 namespace {
 
 std::optional<std::string> CurrentDir() {
   std::vector<char> buffer(4096);
-  if (::getcwd(buffer.data(), buffer.size()) == nullptr) return std::nullopt;
+  if (::getcwd(buffer.data(), buffer.size()) == nullptr)
+    return std::nullopt;
   return std::string(buffer.data());
 }
 
@@ -29,70 +82,296 @@ std::string FoldAbsolute(std::string_view path) {
     const std::size_t slash = path.find('/');
     const std::string_view segment = path.substr(0, slash);
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    if (segment.empty() || segment == ".") continue;
+    if (segment.empty() || segment == ".")
+      continue;
     if (segment == "..") {
-      if (!segments.empty()) segments.pop_back();  // never above the root
+      if (!segments.empty())
+        segments.pop_back();  // never above the root
       continue;
     }
     segments.push_back(segment);
   }
+  if (segments.empty())
+    return "/";
   std::string result;
   for (std::string_view segment : segments) {
     result += '/';
     result += segment;
   }
-  return result.empty() ? "/" : result;
+  return result;
+}
+
+bool IsRooted(std::string_view path) {
+  return !path.empty() && path.front() == '/';
 }
 
 }  // namespace
 
 std::optional<std::string> FullPathName(std::string_view path, std::string_view base) {
-  if (path.empty()) return std::nullopt;
-  std::string joined = path.front() == '/' ? std::string(path) : std::string(base) + "/" + std::string(path);
+  if (path.empty())
+    return std::nullopt;
+  std::string joined(path);
+  if (!IsRooted(path))
+    joined = std::string(base) + "/" + joined;
   std::string folded = FoldAbsolute(joined);
-  if (folded.size() > kMaxPathLength) return std::nullopt;
+  if (folded.size() > kMaxPathLength)
+    return std::nullopt;
   return folded;
 }
 
 std::optional<std::string> FullPathName(std::string_view path) {
-  if (!path.empty() && path.front() == '/') return FullPathName(path, "/");
+  if (IsRooted(path))
+    return FullPathName(path, "/");
   const auto current = CurrentDir();
-  if (!current) return std::nullopt;
+  if (!current)
+    return std::nullopt;
   return FullPathName(path, *current);
 }
 
-// ---- Output (first cut: writes in place)
+// ---- Output targets
 
-struct OsOutput::State {
-  int fd = -1;
-  OutputKind kind = OutputKind::DiskFile;
-};
+namespace {
 
-OsOutput::OsOutput() : state_(std::make_unique<State>()) {}
-OsOutput::~OsOutput() { Release(); }
-
-int OsOutput::Open(const std::string& path) {
-  state_->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return state_->fd < 0 ? kPathNotFound : 0;
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos)
+    return ".";
+  if (slash == 0)
+    return "/";
+  return path.substr(0, slash);
 }
 
-OutputKind OsOutput::Kind() const { return state_->kind; }
+// Where writing to the path really lands: a symbolic link is replaced by the file that it
+// points to, so that renaming over it keeps the link. Fails with a code, or gives the path.
+int FollowLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0)
+      return errno == ENOENT ? 0 : LastCode();
+    if (!S_ISLNK(info.st_mode))
+      return 0;
+    std::vector<char> buffer(static_cast<std::size_t>(PATH_MAX));
+    const ssize_t length = ::readlink(target.c_str(), buffer.data(), buffer.size());
+    if (length < 0)
+      return LastCode();
+    std::string link(buffer.data(), static_cast<std::size_t>(length));
+    target = IsRooted(link) ? link : FolderOf(target) + "/" + link;
+  }
+  return CodeOf(ELOOP);
+}
 
-int OsOutput::Write(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(state_->fd, data, size);
-    if (n < 0) return kDiskFull;
-    data += n;
-    size -= static_cast<std::size_t>(n);
+// Takes both kinds of advisory lock, so that a writer using either one is kept out.
+int LockExclusively(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    return errno == EWOULDBLOCK ? kSharingViolation : LastCode();
+  }
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_SETLK, &range) != 0) {
+    return errno == EACCES || errno == EAGAIN ? kSharingViolation : LastCode();
   }
   return 0;
 }
 
-int OsOutput::Commit() { return 0; }
+// Creates a new, empty file with an unused name in the folder.
+int CreateTemporary(const std::string& folder, mode_t mode, int& fd, std::string& path) {
+  static std::minstd_rand random(static_cast<unsigned>(::getpid()) ^
+                                 static_cast<unsigned>(std::time(nullptr)));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    path = folder + "/.vessiro-mux-" + std::to_string(random()) + ".tmp";
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0)
+      return 0;
+    if (errno != EEXIST)
+      break;
+  }
+  path.clear();
+  return LastCode();
+}
+
+// Writing to a pipe whose reader has gone must fail with EPIPE, not end the process: the
+// signal is held back while writing and a signal caused by that write is taken away again.
+class SigpipeHeld {
+ public:
+  SigpipeHeld() {
+    sigemptyset(&pipeOnly_);
+    sigaddset(&pipeOnly_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipeOnly_, &previous_);
+  }
+  ~SigpipeHeld() {
+    if (!alreadyPending_) {
+      const timespec noWait{};
+      while (sigtimedwait(&pipeOnly_, nullptr, &noWait) == SIGPIPE) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  SigpipeHeld(const SigpipeHeld&) = delete;
+  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+ private:
+  sigset_t pipeOnly_{};
+  sigset_t previous_{};
+  bool alreadyPending_ = false;
+};
+
+}  // namespace
+
+struct OsOutput::State {
+  OutputKind kind = OutputKind::DiskFile;
+  int fd = -1;              // where the bytes go
+  int existingFd = -1;      // the existing list file, locked while we write
+  std::string target;       // the file that Commit() replaces
+  std::string temporary;    // set while an uncommitted temporary file exists
+  mode_t existingMode = 0;  // permission bits to carry over
+  uid_t owner = 0;
+  gid_t group = 0;
+
+  int OpenDiskFile(bool exists);
+  int OpenDevice();
+  int OpenPipe();
+};
+
+OsOutput::OsOutput() : state_(std::make_unique<State>()) {}
+
+OsOutput::~OsOutput() {
+  Release();
+}
+
+OutputKind OsOutput::Kind() const {
+  return state_->kind;
+}
+
+int OsOutput::Open(const std::string& path) {
+  Release();
+  State& s = *state_;
+  if (const int code = FollowLinks(path, s.target); code != 0)
+    return code;
+
+  struct stat info {};
+  if (::stat(s.target.c_str(), &info) != 0) {
+    if (errno != ENOENT)
+      return LastCode();
+    return s.OpenDiskFile(false);
+  }
+  if (S_ISREG(info.st_mode)) {
+    // No write bit at all is the read-only attribute; it holds for root as well.
+    if ((info.st_mode & 0222) == 0)
+      return kAccessDenied;
+    s.existingMode = info.st_mode & 07777;
+    s.owner = info.st_uid;
+    s.group = info.st_gid;
+    return s.OpenDiskFile(true);
+  }
+  if (S_ISDIR(info.st_mode))
+    return kAccessDenied;
+  if (S_ISCHR(info.st_mode))
+    return s.OpenDevice();
+  if (S_ISFIFO(info.st_mode))
+    return s.OpenPipe();
+  return kFileNotOpenForOutput;  // sockets, block devices: nothing is written to them
+}
+
+int OsOutput::State::OpenDiskFile(bool exists) {
+  kind = OutputKind::DiskFile;
+  if (exists) {
+    existingFd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (existingFd < 0)
+      return LastCode();
+    if (const int code = LockExclusively(existingFd); code != 0)
+      return code;
+  }
+  const int created = CreateTemporary(FolderOf(target), exists ? 0600 : 0666, fd, temporary);
+  if (created == kAccessDenied && exists) {
+    // The folder takes no new file, but the file itself is writable: write it in place.
+    if (::ftruncate(existingFd, 0) != 0)
+      return LastCode();
+    fd = existingFd;
+    existingFd = -1;
+    return 0;
+  }
+  if (created != 0)
+    return created;
+  if (exists) {
+    if (::fchmod(fd, existingMode) != 0)
+      return LastCode();
+    [[maybe_unused]] const int ignored = ::fchown(fd, owner, group);  // only root may
+  }
+  return 0;
+}
+
+int OsOutput::State::OpenDevice() {
+  kind = OutputKind::CharDevice;
+  fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  return fd < 0 ? LastCode() : 0;
+}
+
+int OsOutput::State::OpenPipe() {
+  kind = OutputKind::Pipe;
+  // Non-blocking only for the open: a FIFO without a reader fails at once with ENXIO
+  // instead of hanging the window.
+  fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return LastCode();
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    return LastCode();
+  return 0;
+}
+
+int OsOutput::Write(const char* data, std::size_t size) {
+  const SigpipeHeld held;
+  while (size > 0) {
+    const ssize_t written = ::write(state_->fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      return LastCode();
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+int OsOutput::Commit() {
+  State& s = *state_;
+  if (s.kind != OutputKind::DiskFile)
+    return 0;
+  // Rename only after fsync: a crash between the two must leave the old list intact.
+  if (::fsync(s.fd) != 0)
+    return LastCode();
+  if (s.temporary.empty())
+    return 0;
+  const int fd = std::exchange(s.fd, -1);
+  if (::close(fd) != 0)
+    return LastCode();
+  if (::rename(s.temporary.c_str(), s.target.c_str()) != 0)
+    return LastCode();
+  s.temporary.clear();
+  // Makes the rename itself durable; the list is complete either way.
+  const int folder = ::open(FolderOf(s.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  return 0;
+}
 
 void OsOutput::Release() {
-  if (state_->fd >= 0) ::close(state_->fd);
-  state_->fd = -1;
+  State& s = *state_;
+  if (s.fd >= 0)
+    ::close(s.fd);
+  if (!s.temporary.empty())
+    ::unlink(s.temporary.c_str());
+  if (s.existingFd >= 0)
+    ::close(s.existingFd);  // drops the locks
+  s = State{};
 }
 
 }  // namespace rtl

@@ -10,7 +10,8 @@ namespace rtl {
 TTextFile::TTextFile(std::string path) : path_(std::move(path)) {}
 
 void TTextFile::Rewrite() {
-  if (pending_ != 0) return;
+  if (pending_ != 0)
+    return;
   pending_ = output_.Open(path_);
   open_ = pending_ == 0;
 }
@@ -21,26 +22,31 @@ void TTextFile::Write(std::string_view text) {
     std::copy_n(text.data(), n, buffer_.data() + used_);
     used_ += n;
     text.remove_prefix(n);
-    if (used_ == kBufferSize) Flush();
+    if (used_ == kBufferSize)
+      Flush();
   }
 }
 
 void TTextFile::WriteLn(std::string_view text) {
   Write(text);
   Write("\r\n");
-  if (open_ && output_.Kind() == OutputKind::CharDevice) Flush();
+  if (open_ && output_.Kind() == OutputKind::CharDevice)
+    Flush();
 }
 
 void TTextFile::Close() {
-  if (!open_) return;
+  if (!open_)
+    return;
   Flush();
-  if (pending_ == 0) pending_ = output_.Commit();
+  if (pending_ == 0)
+    pending_ = output_.Commit();
   output_.Release();
   open_ = false;
 }
 
 void TTextFile::CheckIO() {
-  if (pending_ == 0) return;
+  if (pending_ == 0)
+    return;
   output_.Release();
   open_ = false;
   const int code = std::exchange(pending_, 0);
@@ -48,7 +54,8 @@ void TTextFile::CheckIO() {
 }
 
 void TTextFile::Flush() {
-  if (pending_ != 0 || used_ == 0) return;
+  if (pending_ != 0 || used_ == 0)
+    return;
   pending_ = output_.Write(buffer_.data(), used_);
   used_ = 0;
 }

@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <filesystem>
 #include <system_error>
@@ -34,15 +37,21 @@ class TFileDialog::DialogWidget : public QFileDialog {
     }
     QFileDialog::accept();
   }
+
+  void done(int result) override {
+    // The name box's completion list can outlive the dialog on X11 and swallow the next
+    // click on the form; it goes with the dialog.
+    for (auto* nameBox : findChildren<QLineEdit*>()) {
+      if (nameBox->completer() != nullptr && nameBox->completer()->popup() != nullptr)
+        nameBox->completer()->popup()->hide();
+    }
+    QFileDialog::done(result);
+  }
 };
 
 TFileDialog::TFileDialog(TForm& owner, TFileDialogKind kind) : owner_(owner), kind_(kind) {}
 
 TFileDialog::~TFileDialog() = default;
-
-QFileDialog* TFileDialog::Dialog() const {
-  return dialog_.get();
-}
 
 void TFileDialog::Prepare() {
   if (!dialog_) {

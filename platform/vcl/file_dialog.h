@@ -7,8 +7,6 @@
 #include "platform/vcl/file_options.h"
 #include "platform/vcl/qt_mapping.h"
 
-class QFileDialog;
-
 namespace vcl {
 
 class TForm;
@@ -29,9 +27,6 @@ class TFileDialog : public TComponent {
   // Runs the chooser; true when a file was accepted, whose full path is then in FileName.
   // A choice whose path cannot be carried exactly is refused like a cancel.
   bool Execute();
-
-  // The Qt dialog while it exists (for tests and the event loop), else null.
-  QFileDialog* Dialog() const;
 
  protected:
   TFileDialog(TForm& owner, TFileDialogKind kind);

@@ -1,0 +1,263 @@
+// Failures of the list writer, each from a real situation on a POSIX system.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "core/mux_list.h"
+#include "platform/rtl/exception.h"
+#include "tests/core/example_list.h"
+#include "tests/core/test_folder.h"
+
+namespace mux {
+namespace {
+
+using testing::kExampleBytes;
+using testing::kExamplePaths;
+using testing::ReadBytes;
+using testing::TestFolder;
+using testing::WriteBytes;
+
+const std::string kOldList = "/old/one.wav\r\n";
+
+// Runs the writer, which must fail with this code and text.
+void ExpectFailure(const std::string& listPath, int code, const std::string& text) {
+  try {
+    WriteMuxList(listPath, kExamplePaths);
+    ADD_FAILURE() << "no failure raised for " << listPath;
+  } catch (const rtl::EInOutError& error) {
+    EXPECT_EQ(error.ErrorCode(), code);
+    EXPECT_EQ(error.Message(), text);
+  }
+}
+
+TEST(MuxListWriterPosix, ReadOnlyFileIsRefusedEvenForRoot) {
+  TestFolder folder;
+  const std::string list = folder / "list.mux";
+  WriteBytes(list, kOldList);
+  ::chmod(list.c_str(), 0444);
+  ExpectFailure(list, 5, "Dateizugriff verweigert");
+  EXPECT_EQ(ReadBytes(list), kOldList);
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+}
+
+TEST(MuxListWriterPosix, FolderAsTargetIsRefused) {
+  TestFolder folder;
+  std::filesystem::create_directory(folder / "list.mux");
+  ExpectFailure(folder / "list.mux", 5, "Dateizugriff verweigert");
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "list.mux"));
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+}
+
+TEST(MuxListWriterPosix, SocketIsNoOutputTarget) {
+  TestFolder folder;
+  const std::string list = folder / "list.mux";
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(list.size(), sizeof(address.sun_path));
+  std::strcpy(address.sun_path, list.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ExpectFailure(list, 105, "E/A-Fehler 105");
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+  ::close(sock);
+}
+
+TEST(MuxListWriterPosix, FifoWithoutReaderFailsAtOnce) {
+  TestFolder folder;
+  const std::string list = folder / "list.mux";
+  ASSERT_EQ(::mkfifo(list.c_str(), 0644), 0);
+  const auto start = std::chrono::steady_clock::now();
+  ExpectFailure(list, 233, "E/A-Fehler 233");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+}
+
+TEST(MuxListWriterPosix, FullDeviceFailsWithDiskFull) {
+  if (!std::filesystem::is_character_file("/dev/full"))
+    GTEST_SKIP() << "no /dev/full";
+  ExpectFailure("/dev/full", 112, "E/A-Fehler 112");
+}
+
+TEST(MuxListWriterPosix, KeepsPermissionsAndReplacesTheFileBehindALink) {
+  TestFolder folder;
+  std::filesystem::create_directory(folder / "real");
+  const std::string real = folder / "real/list.mux";
+  WriteBytes(real, kOldList);
+  ::chmod(real.c_str(), 0640);
+  std::filesystem::create_symlink("real/list.mux", folder / "link.mux");
+
+  WriteMuxList(folder / "link.mux", kExamplePaths);
+
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.mux"));
+  EXPECT_EQ(ReadBytes(real), kExampleBytes);
+  struct stat info {};
+  ASSERT_EQ(::stat(real.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"link.mux", "real"}));
+  EXPECT_EQ(testing::NamesIn(folder / "real"), std::set<std::string>{"list.mux"});
+}
+
+// Another process holding the list file locked, until the test lets it go.
+class LockHolder {
+ public:
+  enum Kind { Flock, Fcntl };
+
+  LockHolder(const std::string& path, Kind kind) {
+    int locked[2], release[2];
+    if (::pipe(locked) != 0 || ::pipe(release) != 0)
+      throw std::runtime_error("pipe");
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(locked[0]);
+      ::close(release[1]);
+      const int fd = ::open(path.c_str(), O_RDWR);
+      struct flock range {};
+      range.l_type = F_WRLCK;
+      const bool ok = kind == Flock ? ::flock(fd, LOCK_EX) == 0 : ::fcntl(fd, F_SETLK, &range) == 0;
+      char byte = ok ? 'y' : 'n';
+      [[maybe_unused]] ssize_t ignored = ::write(locked[1], &byte, 1);
+      ignored = ::read(release[0], &byte, 1);
+      ::_exit(0);
+    }
+    ::close(locked[1]);
+    ::close(release[0]);
+    char byte = 0;
+    held_ = ::read(locked[0], &byte, 1) == 1 && byte == 'y';
+    ::close(locked[0]);
+    release_ = release[1];
+  }
+  ~LockHolder() { Release(); }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+  bool Held() const { return held_; }
+  void Release() {
+    if (child_ <= 0)
+      return;
+    ::close(release_);
+    ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+
+ private:
+  pid_t child_ = -1;
+  int release_ = -1;
+  bool held_ = false;
+};
+
+class MuxListWriterLocked : public ::testing::TestWithParam<LockHolder::Kind> {};
+
+TEST_P(MuxListWriterLocked, FailsWithSharingViolationAndSucceedsOnceReleased) {
+  TestFolder folder;
+  const std::string list = folder / "list.mux";
+  WriteBytes(list, kOldList);
+  LockHolder other(list, GetParam());
+  ASSERT_TRUE(other.Held());
+
+  ExpectFailure(list, 32, "E/A-Fehler 32");
+  EXPECT_EQ(ReadBytes(list), kOldList);
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+
+  other.Release();
+  WriteMuxList(list, kExamplePaths);
+  EXPECT_EQ(ReadBytes(list), kExampleBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, MuxListWriterLocked,
+                         ::testing::Values(LockHolder::Flock, LockHolder::Fcntl),
+                         [](const auto& row) {
+                           return row.param == LockHolder::Flock ? "Flock" : "Fcntl";
+                         });
+
+// A tiny file system that the test mounts; it needs root.
+class TinyDisk {
+ public:
+  TinyDisk() {
+    if (::geteuid() != 0)
+      return;
+    mounted_ = ::mount("tmpfs", folder_.Path().c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~TinyDisk() {
+    if (mounted_)
+      ::umount2(folder_.Path().c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+  TestFolder& Folder() { return folder_; }
+
+ private:
+  TestFolder folder_;
+  bool mounted_ = false;
+};
+
+TEST(MuxListWriterPosix, FullDiskKeepsTheOldListIntact) {
+  TinyDisk disk;
+  if (!disk.Mounted())
+    GTEST_SKIP() << "mounting a tmpfs needs root";
+  TestFolder& folder = disk.Folder();
+  const std::string list = folder / "list.mux";
+  WriteBytes(list, kOldList);
+  {
+    std::ofstream filler(folder / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
+  }
+  ExpectFailure(list, 112, "E/A-Fehler 112");
+  EXPECT_EQ(ReadBytes(list), kOldList);
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"filler", "list.mux"}));
+
+  std::filesystem::remove(folder / "filler");
+  WriteMuxList(list, kExamplePaths);
+  EXPECT_EQ(ReadBytes(list), kExampleBytes);
+}
+
+// A folder that takes no new file, with a list file that is itself writable: the list is
+// written in place. Root may create files anywhere, so then an unprivileged child writes.
+TEST(MuxListWriterPosix, WritesInPlaceWhereTheFolderTakesNoNewFile) {
+  TestFolder folder;
+  const std::string list = folder / "list.mux";
+  WriteBytes(list, kOldList);
+  ::chmod(list.c_str(), 0666);
+  ::chmod(folder.Path().c_str(), 0555);
+  if (::geteuid() == 0) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr)
+      GTEST_SKIP() << "no unprivileged user to write as";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const bool dropped = ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0;
+      if (!dropped)
+        ::_exit(2);
+      try {
+        WriteMuxList(list, kExamplePaths);
+      } catch (const rtl::Exception&) {
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+  } else {
+    WriteMuxList(list, kExamplePaths);
+  }
+  EXPECT_EQ(ReadBytes(list), kExampleBytes);
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+}
+
+}  // namespace
+}  // namespace mux

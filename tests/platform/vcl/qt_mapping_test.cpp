@@ -1,0 +1,111 @@
+#include "platform/vcl/qt_mapping.h"
+
+#include <gtest/gtest.h>
+
+namespace vcl {
+namespace {
+
+TEST(QtMapping, AlignmentKeepsTextAtTheTop) {
+  EXPECT_EQ(QtAlignment(TAlignment::taLeftJustify), Qt::AlignLeft | Qt::AlignTop);
+  EXPECT_EQ(QtAlignment(TAlignment::taRightJustify), Qt::AlignRight | Qt::AlignTop);
+  EXPECT_EQ(QtAlignment(TAlignment::taCenter), Qt::AlignHCenter | Qt::AlignTop);
+}
+
+TEST(QtMapping, SystemColoursComeFromThePalette) {
+  QPalette palette(Qt::red);
+  palette.setColor(QPalette::Button, QColor(1, 2, 3));
+  palette.setColor(QPalette::WindowText, QColor(4, 5, 6));
+  EXPECT_EQ(QtColor(TColor::clBtnFace, palette), QColor(1, 2, 3));
+  EXPECT_EQ(QtColor(TColor::clWindowText, palette), QColor(4, 5, 6));
+  EXPECT_EQ(QtColor(TColor::clBlack, palette), QColor(Qt::black));
+  EXPECT_EQ(QtColor(TColor::clWhite, palette), QColor(Qt::white));
+}
+
+struct FilterCase {
+  const char* filter;
+  QStringList expected;
+};
+
+class QtNameFiltersTest : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(QtNameFiltersTest, ShowsTheDescriptionAndListsThePatterns) {
+  EXPECT_EQ(QtNameFilters(GetParam().filter), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(QtMapping, QtNameFiltersTest,
+                         testing::Values(FilterCase{"Microsoft PCM Wave file (*.wav)|*.wav",
+                                                    {"Microsoft PCM Wave file (*.wav) (*.wav)"}},
+                                         FilterCase{"Text|*.txt;*.log|All|*",
+                                                    {"Text (*.txt *.log)", "All (*)"}},
+                                         FilterCase{"", {}}, FilterCase{"Only a description", {}}));
+
+struct OptionsCase {
+  const char* name;
+  TFileDialogKind kind;
+  TOpenOptions options;
+  QFileDialog::AcceptMode acceptMode;
+  QFileDialog::FileMode fileMode;
+  bool confirmOverwrite;
+  bool sizeGrip;
+  bool pathMustExist;
+  bool changeDir;
+};
+
+class QtFileDialogSettingsTest : public testing::TestWithParam<OptionsCase> {};
+
+TEST_P(QtFileDialogSettingsTest, MapsEveryOption) {
+  const OptionsCase& c = GetParam();
+  const TQtFileDialogSettings s = QtFileDialogSettings(c.kind, c.options);
+  EXPECT_EQ(s.acceptMode, c.acceptMode);
+  EXPECT_EQ(s.fileMode, c.fileMode);
+  EXPECT_TRUE(s.options.testFlag(QFileDialog::DontUseNativeDialog));
+  EXPECT_TRUE(s.options.testFlag(QFileDialog::HideNameFilterDetails));
+  EXPECT_EQ(!s.options.testFlag(QFileDialog::DontConfirmOverwrite), c.confirmOverwrite);
+  EXPECT_EQ(s.sizeGripEnabled, c.sizeGrip);
+  EXPECT_EQ(s.pathMustExist, c.pathMustExist);
+  EXPECT_EQ(s.changeDir, c.changeDir);
+}
+
+using enum TOpenOption;
+INSTANTIATE_TEST_SUITE_P(
+    QtMapping, QtFileDialogSettingsTest,
+    testing::Values(OptionsCase{"WavChooser",
+                                TFileDialogKind::Open,
+                                {ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing},
+                                QFileDialog::AcceptOpen,
+                                QFileDialog::ExistingFile,
+                                false,
+                                true,
+                                true,
+                                true},
+                    OptionsCase{"ListChooser",
+                                TFileDialogKind::Save,
+                                {ofHideReadOnly, ofPathMustExist, ofEnableSizing},
+                                QFileDialog::AcceptSave,
+                                QFileDialog::AnyFile,
+                                false,
+                                true,
+                                true,
+                                true},
+                    OptionsCase{"NoOptions",
+                                TFileDialogKind::Save,
+                                {},
+                                QFileDialog::AcceptSave,
+                                QFileDialog::AnyFile,
+                                false,
+                                false,
+                                false,
+                                true},
+                    OptionsCase{"PromptAndKeepFolder",
+                                TFileDialogKind::Save,
+                                {ofOverwritePrompt, ofNoChangeDir},
+                                QFileDialog::AcceptSave,
+                                QFileDialog::AnyFile,
+                                true,
+                                false,
+                                false,
+                                false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace vcl

@@ -1,0 +1,619 @@
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+#include <memory>
+
+#include "core/channels.h"
+#include "tests/ui/modal_handler.h"
+#include "ui/MainForm.h"
+
+namespace {
+
+using mux::TChannel;
+
+struct ChooserRun {
+  bool opened = false;
+  bool accepted = false;  // the dialog closed itself on Enter
+  QString title;
+  QString nameBox;
+  QString folder;
+  QString fileTypes;
+};
+
+QLineEdit* NameBox(QFileDialog* dialog) {
+  return dialog->findChild<QLineEdit*>("fileNameEdit");
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
+
+class TestMainForm : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void layoutMatchesTheDescription();
+  void windowIsAFixedCentredDialog();
+  void startsEmptyWithFocusOnCancel();
+  void enterAndEscActOnlyWithoutModifiers_data();
+  void enterAndEscActOnlyWithoutModifiers();
+  void tabCyclesThePushButtons();
+  void closingWritesNothing_data();
+  void closingWritesNothing();
+  void channelChoiceShowsPathAndFillsSquare_data();
+  void channelChoiceShowsPathAndFillsSquare();
+  void cancelledChoiceChangesNothing();
+  void choosingAgainReplacesThePath();
+  void okFollowsCompleteness_data();
+  void okFollowsCompleteness();
+  void wavChooserDrivesQtsDialog();
+  void listChooserDrivesQtsDialog();
+  void refusedChoiceChangesNothing();
+  void okWritesTheListAndCloses();
+  void okFailureShowsTheErrorBoxAndKeepsEverything();
+
+ private:
+  QDialog* Window() const { return form_->Widget(); }
+  template <class T = QWidget>
+  T* Find(const QString& name) const {
+    return Window()->findChild<T*>(name, Qt::FindDirectChildrenOnly);
+  }
+  QString Path(const QString& relative) const { return dir_->filePath(relative); }
+  QString MakeFile(const QString& relative, const QByteArray& content = "RIFF") const;
+  QColor PixelAtCentreOf(const QString& name) const;
+
+  ChooserRun Choose(const QString& trigger, const QString& typed);
+  void ChooseAll();
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<TfmMain> form_;
+  std::filesystem::path startDir_;
+};
+
+void TestMainForm::init() {
+  startDir_ = std::filesystem::current_path();
+  dir_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(dir_->isValid());
+  // The chooser starts in the current folder and moves it: each test gets its own.
+  std::filesystem::current_path(QFile::encodeName(dir_->path()).toStdString());
+  form_ = std::make_unique<TfmMain>();
+  form_->Show();
+  QVERIFY(QTest::qWaitForWindowActive(Window()));
+}
+
+void TestMainForm::cleanup() {
+  form_.reset();
+  std::filesystem::current_path(startDir_);
+  dir_.reset();
+  QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+QString TestMainForm::MakeFile(const QString& relative, const QByteArray& content) const {
+  const QString path = Path(relative);
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly))
+    file.write(content);
+  return path;
+}
+
+QColor TestMainForm::PixelAtCentreOf(const QString& name) const {
+  const QImage image = Window()->grab().toImage();
+  return image.pixelColor(Find(name)->geometry().center());
+}
+
+// Clicks `trigger` and, in the chooser that opens, types `typed` into the name box and
+// presses Enter; a null `typed` cancels instead.
+ChooserRun TestMainForm::Choose(const QString& trigger, const QString& typed) {
+  ChooserRun run;
+  ModalHandler handler(IsA<QFileDialog>, [&](QWidget* modal) {
+    auto* dialog = static_cast<QFileDialog*>(modal);
+    run.title = dialog->windowTitle();
+    run.nameBox = NameBox(dialog)->text();
+    run.folder = dialog->directory().absolutePath();
+    run.fileTypes = dialog->findChild<QComboBox*>("fileTypeCombo")->currentText();
+    if (typed.isNull()) {
+      QTest::keyClick(dialog, Qt::Key_Escape);
+      return;
+    }
+    NameBox(dialog)->setText(typed);
+    QTest::keyClick(NameBox(dialog), Qt::Key_Return);
+    run.accepted = !dialog->isVisible();
+    if (dialog->isVisible())
+      dialog->reject();
+  });
+  QTest::mouseClick(Find(trigger), Qt::LeftButton);
+  run.opened = handler.Done();
+  return run;
+}
+
+void TestMainForm::ChooseAll() {
+  for (const char* code : {"LF", "CF", "RF", "LS", "RS", "LFE"}) {
+    QVERIFY(Choose(QStringLiteral("sbt") + code, MakeFile(QStringLiteral("%1.wav").arg(code)))
+                .accepted);
+  }
+  QVERIFY(Choose("btnSaveAs", Path("out.mux")).accepted);
+}
+
+void TestMainForm::layoutMatchesTheDescription() {
+  const int textHeight = QFontMetrics(Window()->font()).height();
+  auto scaled = [&](int v) { return qRound(v * textHeight / 13.0); };
+
+  QStringList created;
+  for (QObject* child : Window()->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget != nullptr && !widget->isWindow())
+      created << widget->objectName();
+  }
+  QStringList designed;
+  for (const TControlSpec& spec : TfmMain::Layout())
+    designed << QString::fromUtf8(spec.Name);
+  QCOMPARE(created, designed);
+
+  // A focused push button stands in as default; without focus the designed one shows.
+  QApplication::focusWidget()->clearFocus();
+  for (const TControlSpec& spec : TfmMain::Layout()) {
+    const QString name = QString::fromUtf8(spec.Name);
+    const QString text = QString::fromUtf8(spec.Text);
+    QWidget* widget = Find(name);
+    const QRect designedRect(scaled(spec.Left), scaled(spec.Top), scaled(spec.Width),
+                             scaled(spec.Height));
+    QCOMPARE(widget->focusPolicy() != Qt::NoFocus, spec.Kind == TControlKind::Button);
+    switch (spec.Kind) {
+      case TControlKind::Shape:
+      case TControlKind::Bevel:
+        QCOMPARE(widget->metaObject(), &QWidget::staticMetaObject);
+        QCOMPARE(widget->geometry(), designedRect);
+        break;
+      case TControlKind::Label: {
+        auto* label = qobject_cast<QLabel*>(widget);
+        QVERIFY2(label != nullptr && label->frameShape() == QFrame::NoFrame, qPrintable(name));
+        QCOMPARE(label->text(), text);
+        const Qt::Alignment horizontal = label->alignment() & Qt::AlignHorizontal_Mask;
+        if (spec.Settings & csAutoSize) {
+          // Sized to the text; the right edge stays where it was designed.
+          QCOMPARE(horizontal, Qt::AlignRight);
+          QCOMPARE(label->x() + label->width(), designedRect.x() + designedRect.width());
+          QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(text));
+          QCOMPARE(label->height(), textHeight);
+          QCOMPARE(label->y(), designedRect.y());
+        } else {
+          const Qt::Alignment expected = (spec.Settings & csAlignCenter)  ? Qt::AlignHCenter
+                                         : (spec.Settings & csAlignRight) ? Qt::AlignRight
+                                                                          : Qt::AlignLeft;
+          QCOMPARE(horizontal, expected);
+          QCOMPARE(label->geometry(), designedRect);
+        }
+        break;
+      }
+      case TControlKind::SpeedButton: {
+        auto* button = qobject_cast<QToolButton*>(widget);
+        QVERIFY2(button != nullptr && button->autoRaise(), qPrintable(name));
+        QVERIFY(button->text().isEmpty() && button->icon().isNull());
+        QCOMPARE(button->geometry(), designedRect);
+        break;
+      }
+      case TControlKind::StaticText: {
+        auto* field = qobject_cast<QLabel*>(widget);
+        QVERIFY2(field != nullptr, qPrintable(name));
+        QCOMPARE(field->frameShape(), QFrame::Panel);
+        QCOMPARE(field->frameShadow(), QFrame::Sunken);
+        QVERIFY(!field->wordWrap());
+        QCOMPARE(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(field->geometry(), designedRect);
+        break;
+      }
+      case TControlKind::Button: {
+        auto* button = qobject_cast<QPushButton*>(widget);
+        QVERIFY2(button != nullptr, qPrintable(name));
+        QCOMPARE(button->text(), text);
+        QCOMPARE(button->isDefault(), bool(spec.Settings & csDefault));
+        QCOMPARE(button->geometry(), designedRect);
+        break;
+      }
+    }
+  }
+
+  // The captions come from the channel table, in channel order.
+  const char* rowCaptions[] = {"lblLF", "Label1", "Label2", "Label3", "Label4", "Label5"};
+  const char* diagramLabels[] = {"Label6", "Label7", "Label8", "Label9", "Label10", "Label11"};
+  for (TChannel channel : mux::kAllChannels) {
+    const auto& texts = mux::TextsOf(channel);
+    const std::size_t i = mux::IndexOf(channel);
+    QCOMPARE(Find<QLabel>(rowCaptions[i])->text().toStdString(), texts.RowCaption);
+    QCOMPARE(Find<QLabel>(diagramLabels[i])->text().toStdString(), texts.DiagramLabel);
+  }
+}
+
+void TestMainForm::windowIsAFixedCentredDialog() {
+  QCOMPARE(Window()->objectName(), QStringLiteral("fmMain"));
+  QCOMPARE(Window()->windowTitle(), QStringLiteral("Vessiro MUX Wizard"));
+  const int textHeight = QFontMetrics(Window()->font()).height();
+  const QSize client(qRound(593 * textHeight / 13.0), qRound(233 * textHeight / 13.0));
+  QCOMPARE(Window()->size(), client);
+  QCOMPARE(Window()->minimumSize(), client);
+  QCOMPARE(Window()->maximumSize(), client);
+
+  const Qt::WindowFlags flags = Window()->windowFlags();
+  QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+  QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+  QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+  QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+  QVERIFY(Window()->windowIcon().isNull());
+
+  const QFontInfo font(Window()->font());
+  QVERIFY2(QStringList({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"}).contains(font.family()),
+           qPrintable(font.family()));
+  const double dpi = Window()->screen()->logicalDotsPerInchY();
+  QCOMPARE(font.pixelSize(), qRound(11 * dpi / 96));
+
+  QVERIFY(Window()->autoFillBackground());
+  QCOMPARE(Window()->palette().color(QPalette::Window),
+           Window()->palette().color(QPalette::Button));
+
+  const QPoint screenCentre = Window()->screen()->geometry().center();
+  QVERIFY(qAbs(Window()->frameGeometry().center().x() - screenCentre.x()) <= 1);
+  QVERIFY(qAbs(Window()->frameGeometry().center().y() - screenCentre.y()) <= 1);
+}
+
+void TestMainForm::startsEmptyWithFocusOnCancel() {
+  for (const char* field : {"stLF", "stCF", "stRF", "stLS", "stRS", "stLFE", "stMux"})
+    QCOMPARE(Find<QLabel>(field)->text(), QString());
+  QVERIFY(!Find("btnOK")->isEnabled());
+  QCOMPARE(QApplication::focusWidget(), Find("btnCancel"));
+  QVERIFY(!form_->Selection().IsComplete());
+  // The choosers are made when first needed, not at start-up.
+  QVERIFY(Window()->findChildren<QFileDialog*>().isEmpty());
+
+  const QColor buttonFace = Window()->palette().color(QPalette::Button);
+  for (const char* square : {"shLF", "shCF", "shRF", "shLS", "shRS", "shLFE"})
+    QCOMPARE(PixelAtCentreOf(square), buttonFace);
+}
+
+void TestMainForm::enterAndEscActOnlyWithoutModifiers_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::addColumn<bool>("closes");
+  QTest::newRow("Enter presses the focused Cancel")
+      << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+  QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                << true;
+  QTest::newRow("Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << true;
+  QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                               << false;
+  QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                              << false;
+  QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier)
+                             << false;
+  QTest::newRow("Shift+Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                             << false;
+  QTest::newRow("Ctrl+Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                            << false;
+}
+
+void TestMainForm::enterAndEscActOnlyWithoutModifiers() {
+  QFETCH(int, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  QFETCH(bool, closes);
+  QSignalSpy finished(Window(), &QDialog::finished);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+  QCOMPARE(Window()->isVisible(), !closes);
+  QCOMPARE(finished.count(), closes ? 1 : 0);
+}
+
+void TestMainForm::tabCyclesThePushButtons() {
+  auto tabOrder = [] {
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      order << QApplication::focusWidget()->objectName();
+    }
+    return order;
+  };
+  QCOMPARE(tabOrder(), QStringList({"btnSaveAs", "btnCancel", "btnSaveAs", "btnCancel"}));
+  ChooseAll();
+  QApplication::setActiveWindow(Window());
+  Find("btnCancel")->setFocus();
+  QCOMPARE(tabOrder(), QStringList({"btnOK", "btnSaveAs", "btnCancel", "btnOK"}));
+}
+
+void TestMainForm::closingWritesNothing_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("Esc") << "Esc";
+  QTest::newRow("Cancel") << "Cancel";
+  QTest::newRow("close box") << "close box";
+}
+
+void TestMainForm::closingWritesNothing() {
+  QFETCH(QString, how);
+  ChooseAll();
+  QVERIFY(Find("btnOK")->isEnabled());
+  QSignalSpy finished(Window(), &QDialog::finished);
+  if (how == "Esc")
+    QTest::keyClick(Find("btnOK"), Qt::Key_Escape);
+  if (how == "Cancel")
+    QTest::mouseClick(Find("btnCancel"), Qt::LeftButton);
+  if (how == "close box")
+    Window()->close();
+  QCOMPARE(finished.count(), 1);
+  QVERIFY(!Window()->isVisible());
+  QVERIFY(!QFile::exists(Path("out.mux")));
+}
+
+void TestMainForm::channelChoiceShowsPathAndFillsSquare_data() {
+  QTest::addColumn<TChannel>("channel");
+  for (TChannel channel : mux::kAllChannels)
+    QTest::newRow(mux::TextsOf(channel).Code.data()) << channel;
+}
+
+void TestMainForm::channelChoiceShowsPathAndFillsSquare() {
+  QFETCH(TChannel, channel);
+  const QString code = QString::fromUtf8(mux::TextsOf(channel).Code);
+  const QString wav = MakeFile("take.wav");
+  // Every other square stays in button-face colour; LF's neighbour CF serves as witness.
+  const QString other = channel == TChannel::CF ? "shLF" : "shCF";
+
+  const ChooserRun run = Choose("sbt" + code, "./sub/../take.wav");
+  QVERIFY(run.opened && run.accepted);
+  QCOMPARE(run.title.toStdString(), mux::TextsOf(channel).ChooserTitle);
+  QCOMPARE(run.nameBox, QStringLiteral("*.wav"));
+  QCOMPARE(run.fileTypes, QStringLiteral("Microsoft PCM Wave file (*.wav)"));
+  QCOMPARE(Find<QLabel>("st" + code)->text(), wav);
+  QCOMPARE(PixelAtCentreOf("sh" + code), QColor(Qt::black));
+  QCOMPARE(PixelAtCentreOf(other), Window()->palette().color(QPalette::Button));
+  QVERIFY(!Find("btnOK")->isEnabled());
+}
+
+void TestMainForm::cancelledChoiceChangesNothing() {
+  const QString wav = MakeFile("a.wav");
+  QVERIFY(Choose("sbtLF", wav).accepted);
+
+  QVERIFY(Choose("sbtLF", QString()).opened);
+  QVERIFY(Choose("sbtCF", QString()).opened);
+  QVERIFY(Choose("btnSaveAs", QString()).opened);
+
+  QCOMPARE(Find<QLabel>("stLF")->text(), wav);
+  QCOMPARE(PixelAtCentreOf("shLF"), QColor(Qt::black));
+  QCOMPARE(Find<QLabel>("stCF")->text(), QString());
+  QCOMPARE(PixelAtCentreOf("shCF"), Window()->palette().color(QPalette::Button));
+  QCOMPARE(Find<QLabel>("stMux")->text(), QString());
+  QVERIFY(!Find("btnOK")->isEnabled());
+}
+
+void TestMainForm::choosingAgainReplacesThePath() {
+  ChooseAll();
+  const QString second = MakeFile("second.wav");
+  const ChooserRun run = Choose("sbtRS", second);
+  QVERIFY(run.accepted);
+  QCOMPARE(run.nameBox, QStringLiteral("*.wav"));
+  QCOMPARE(Find<QLabel>("stRS")->text(), second);
+  QCOMPARE(PixelAtCentreOf("shRS"), QColor(Qt::black));
+  QVERIFY(Find("btnOK")->isEnabled());
+}
+
+void TestMainForm::okFollowsCompleteness_data() {
+  QTest::addColumn<bool>("listFirst");
+  QTest::newRow("list file first") << true;
+  QTest::newRow("list file last") << false;
+}
+
+void TestMainForm::okFollowsCompleteness() {
+  QFETCH(bool, listFirst);
+  const QString wav = MakeFile("same.wav");  // one file may serve every channel
+  if (listFirst)
+    QVERIFY(Choose("btnSaveAs", Path("out.mux")).accepted);
+  for (const char* code : {"LF", "CF", "RF", "LS", "RS", "LFE"}) {
+    QVERIFY(!Find("btnOK")->isEnabled());
+    QVERIFY(Choose(QStringLiteral("sbt") + code, wav).accepted);
+  }
+  QCOMPARE(Find("btnOK")->isEnabled(), listFirst);
+  if (!listFirst)
+    QVERIFY(Choose("btnSaveAs", Path("out.mux")).accepted);
+  QVERIFY(Find("btnOK")->isEnabled());
+  QVERIFY(!QFile::exists(Path("out.mux")));  // choosing writes nothing
+}
+
+void TestMainForm::wavChooserDrivesQtsDialog() {
+  const QString take = MakeFile("sub/take.wav");
+  MakeFile("sub/notes.txt");
+  bool refusedMissing = false;
+  bool checkedListing = false;
+  ModalHandler missingBox(IsA<QMessageBox>,
+                          [](QWidget* box) { static_cast<QDialog*>(box)->reject(); });
+  ModalHandler chooser(IsA<QFileDialog>, [&](QWidget* modal) {
+    auto* dialog = static_cast<QFileDialog*>(modal);
+    QLineEdit* nameBox = NameBox(dialog);
+    QCOMPARE(dialog->directory().absolutePath(), dir_->path());
+    QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+    QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    checkedListing = true;
+
+    auto type = [&](const char* text) {
+      nameBox->clear();
+      QTest::keyClicks(nameBox, text);
+      QTest::keyClick(nameBox, Qt::Key_Return);
+    };
+    type("sub");  // a folder's name opens it
+    QCOMPARE(dialog->directory().absolutePath(), Path("sub"));
+    type("missing");
+    refusedMissing = dialog->isVisible();
+    nameBox->clear();
+    QTest::keyClicks(nameBox, "take");  // ".wav" comes from the default extension
+    QTest::keyClick(nameBox, Qt::Key_Return);
+
+    if (dialog->isVisible())
+      dialog->reject();
+  });
+  QTest::mouseClick(Find("sbtLF"), Qt::LeftButton);
+  QVERIFY(chooser.Done() && checkedListing);
+  QVERIFY(refusedMissing);
+  QCOMPARE(Find<QLabel>("stLF")->text(), take);
+  // The current folder is left at the chosen file's folder; the next run starts there.
+  QCOMPARE(QDir::currentPath(), Path("sub"));
+  const ChooserRun next = Choose("sbtCF", QString());
+  QCOMPARE(next.folder, Path("sub"));
+  QCOMPARE(next.nameBox, QStringLiteral("*.wav"));
+  QCOMPARE(next.title, QStringLiteral("Select WAV file for Center Front channel"));
+}
+
+void TestMainForm::listChooserDrivesQtsDialog() {
+  QDir().mkpath(Path("out"));
+  const QString existing = MakeFile("out/old.mux", "keep");
+  bool refusedPattern = false;
+  ModalHandler chooser(IsA<QFileDialog>, [&](QWidget* modal) {
+    auto* dialog = static_cast<QFileDialog*>(modal);
+    QLineEdit* nameBox = NameBox(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Vessiro MUX list file"));
+    QCOMPARE(nameBox->text(), QStringLiteral("*.mux"));
+    QCOMPARE(dialog->directory().absolutePath(), dir_->path());
+    QCOMPARE(dialog->findChild<QComboBox*>("fileTypeCombo")->currentText(),
+             QStringLiteral("Vessiro MUX list file (*.mux)"));
+    QTest::keyClick(nameBox, Qt::Key_Return);  // a pattern is no name
+    refusedPattern = dialog->isVisible();
+    for (const char* typed : {"out", "list"}) {  // into the folder, then the name
+      nameBox->clear();
+      QTest::keyClicks(nameBox, typed);
+      QTest::keyClick(nameBox, Qt::Key_Return);
+    }
+    if (dialog->isVisible())
+      dialog->reject();
+  });
+  QTest::mouseClick(Find("btnSaveAs"), Qt::LeftButton);
+  QVERIFY(chooser.Done());
+  QVERIFY(refusedPattern);
+  QCOMPARE(Find<QLabel>("stMux")->text(), Path("out/list.mux"));
+  QCOMPARE(QDir::currentPath(), Path("out"));
+  QVERIFY(!QFile::exists(Path("out/list.mux")));
+
+  // It reopens with the path it returned; an existing file is taken without a question.
+  {
+    ModalHandler noQuestion(IsA<QMessageBox>,
+                            [](QWidget* box) { static_cast<QDialog*>(box)->reject(); });
+    const ChooserRun again = Choose("btnSaveAs", existing);
+    QCOMPARE(again.nameBox, QStringLiteral("list.mux"));
+    QCOMPARE(again.folder, Path("out"));
+    QVERIFY(again.accepted);
+    QVERIFY(!noQuestion.Done());
+    QCOMPARE(Find<QLabel>("stMux")->text(), existing);
+    QCOMPARE(ReadAll(existing), QByteArray("keep"));
+  }
+  // A typed folder must exist.
+  ModalHandler pathNotFound(IsA<QMessageBox>,
+                            [](QWidget* box) { static_cast<QDialog*>(box)->reject(); });
+  const ChooserRun missingFolder = Choose("btnSaveAs", "nowhere/list");
+  QVERIFY(!missingFolder.accepted);
+  QVERIFY(pathNotFound.Done());
+  QCOMPARE(Find<QLabel>("stMux")->text(), existing);
+}
+
+void TestMainForm::refusedChoiceChangesNothing() {
+  // Accepted by Qt's dialog, but not a path text that a list file can carry.
+  QDir().mkpath(Path("deep"));
+  const int room = 259 - int(QFile::encodeName(Path("deep/")).size());
+  const QString tooLong = Path("deep/") + QString(room - 3, u'x') + ".mux";  // 260 bytes
+  const ChooserRun run = Choose("btnSaveAs", tooLong);
+  QVERIFY(run.accepted);
+  QCOMPARE(Find<QLabel>("stMux")->text(), QString());
+  QCOMPARE(QDir::currentPath(), dir_->path());
+
+  const QString longest = Path("deep/") + QString(room - 4, u'x') + ".mux";  // 259 bytes
+  QVERIFY(Choose("btnSaveAs", longest).accepted);
+  QCOMPARE(Find<QLabel>("stMux")->text(), longest);
+}
+
+void TestMainForm::okWritesTheListAndCloses() {
+  ChooseAll();
+  QSignalSpy finished(Window(), &QDialog::finished);
+  ModalHandler noBox(IsA<QMessageBox>, [](QWidget* box) { static_cast<QDialog*>(box)->reject(); });
+  QTest::mouseClick(Find("btnOK"), Qt::LeftButton);
+  QVERIFY(!noBox.Done());
+  QCOMPARE(finished.count(), 1);
+  QVERIFY(!Window()->isVisible());
+  QByteArray expected;
+  for (const char* code : {"LF", "CF", "RF", "LS", "RS", "LFE"})
+    expected += QFile::encodeName(Path(QStringLiteral("%1.wav").arg(code))) + "\r\n";
+  QCOMPARE(ReadAll(Path("out.mux")), expected);
+}
+
+void TestMainForm::okFailureShowsTheErrorBoxAndKeepsEverything() {
+  ChooseAll();
+  QDir().mkpath(Path("gone"));
+  QVERIFY(Choose("btnSaveAs", Path("gone/list.mux")).accepted);
+  std::filesystem::current_path(QFile::encodeName(dir_->path()).toStdString());
+  QVERIFY(QDir(Path("gone")).removeRecursively());
+
+  struct {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    bool okIsDefaultAndEscape = false;
+    int width = 0;
+    QPoint centre;
+  } box;
+  ModalHandler closer(IsA<QMessageBox>, [&](QWidget* modal) {
+    auto* messageBox = static_cast<QMessageBox*>(modal);
+    box.title = messageBox->windowTitle();
+    box.text = messageBox->text();
+    box.icon = messageBox->icon();
+    for (QAbstractButton* button : messageBox->buttons())
+      box.buttons << button->text();
+    box.okIsDefaultAndEscape = messageBox->defaultButton() == messageBox->buttons().value(0) &&
+                               messageBox->escapeButton() == messageBox->buttons().value(0);
+    box.width = messageBox->frameGeometry().width();
+    box.centre = messageBox->frameGeometry().center();
+    QTest::keyClick(messageBox, Qt::Key_Return);
+  });
+  QSignalSpy finished(Window(), &QDialog::finished);
+  QTest::mouseClick(Find("btnOK"), Qt::LeftButton);
+  QVERIFY(closer.Done());
+  QCOMPARE(box.title, QStringLiteral("Fehler"));
+  QCOMPARE(box.text, QStringLiteral("Error writing mux file: Ungültiger Dateiname"));
+  QCOMPARE(box.icon, QMessageBox::Critical);
+  QCOMPARE(box.buttons, QStringList({"OK"}));
+  QVERIFY(box.okIsDefaultAndEscape);
+  const QRect screen = Window()->screen()->geometry();
+  QVERIFY(box.width <= screen.width() / 2);
+  QVERIFY((box.centre - screen.center()).manhattanLength() <= 2);
+
+  // Back as before: the window, every path, every square and OK.
+  QVERIFY(Window()->isVisible());
+  QCOMPARE(finished.count(), 0);
+  QCOMPARE(Find<QLabel>("stMux")->text(), Path("gone/list.mux"));
+  QCOMPARE(Find<QLabel>("stLFE")->text(), Path("LFE.wav"));
+  QCOMPARE(PixelAtCentreOf("shLS"), QColor(Qt::black));
+  QVERIFY(Find("btnOK")->isEnabled());
+
+  QVERIFY(QDir().mkpath(Path("gone")));
+  QTest::mouseClick(Find("btnOK"), Qt::LeftButton);
+  QCOMPARE(finished.count(), 1);
+  QVERIFY(ReadAll(Path("gone/list.mux")).startsWith(QFile::encodeName(Path("LF.wav")) + "\r\n"));
+}
+
+int main(int argc, char** argv) {
+  QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+  QApplication app(argc, argv);
+  TestMainForm test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainform.moc"
