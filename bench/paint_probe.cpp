@@ -123,6 +123,7 @@ constexpr int kDesignWidth = 593;
 // list is filled in the background: when it is showing, it takes the first Return, and it
 // can show up after the chooser has closed, where it would swallow the next click.
 void Choose(XSession& x, Window chooser, const std::string& path) {
+  x.WaitForFocus(chooser, 5s);
   x.Key("a", true);
   x.Type(path);
   for (int attempt = 1;; ++attempt) {
@@ -141,16 +142,8 @@ void Choose(XSession& x, Window chooser, const std::string& path) {
   }
 }
 
-int Session(const std::string& folder, char* wizard) {
-  if (chdir(folder.c_str()) != 0) {
-    throw std::runtime_error("cannot enter " + folder);
-  }
-  for (const char* name : kWavNames) {
-    std::ofstream(folder + "/" + name) << "RIFF";
-  }
-  const std::string listPath = folder + "/out.mux";
-  std::remove(listPath.c_str());
-
+// Runs the wizard through two timed chooser openings and one whole road to OK.
+int Drive(const std::string& folder, const std::string& listPath, char* wizard, std::string& step) {
   XSession x;
   x.Arm();
   Child child({wizard});
@@ -164,24 +157,29 @@ int Session(const std::string& folder, char* wizard) {
   };
 
   for (const char* which : {"first", "second"}) {
+    step = std::string("chooser, ") + which + " time";
     x.Arm();
     const auto clicked = Clock::now();
     x.Click(at(kSquares[0]));
     const Window chooser = x.WaitForPaint(10s, &painted);
     std::printf("chooser-%s-ms %.1f\n", which, Milliseconds(painted - clicked));
+    x.WaitForFocus(chooser, 5s);
     x.Key("Escape");
     x.WaitForUnmap(chooser, 5s);
   }
 
   for (size_t i = 0; i < std::size(kSquares); ++i) {
+    step = std::string("choosing ") + kWavNames[i];
     x.Arm();
     x.Click(at(kSquares[i]));
     Choose(x, x.WaitForPaint(10s, &painted), folder + "/" + kWavNames[i]);
   }
+  step = "choosing the list file";
   x.Arm();
   x.Click(at(kSaveAs));
   Choose(x, x.WaitForPaint(10s, &painted), listPath);
 
+  step = "OK";
   const auto clicked = Clock::now();
   x.Click(at(kOK));
   const int status = child.WaitForExit(5s);
@@ -201,6 +199,24 @@ int Session(const std::string& folder, char* wizard) {
                              " and a list of " + std::to_string(lines) + " lines");
   }
   return 0;
+}
+
+int Session(const std::string& folder, char* wizard) {
+  if (chdir(folder.c_str()) != 0) {
+    throw std::runtime_error("cannot enter " + folder);
+  }
+  for (const char* name : kWavNames) {
+    std::ofstream(folder + "/" + name) << "RIFF";
+  }
+  const std::string listPath = folder + "/out.mux";
+  std::remove(listPath.c_str());
+
+  std::string step = "start";
+  try {
+    return Drive(folder, listPath, wizard, step);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(step + ": " + e.what());
+  }
 }
 
 }  // namespace

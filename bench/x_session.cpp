@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -174,6 +175,22 @@ Window XSession::WaitForPopup(Clock::duration timeout) {
       return None;
     }
     poll(&fd, 1, static_cast<int>(left.count()));
+  }
+}
+
+void XSession::WaitForFocus(Window window, Clock::duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display_, &focus, &revertTo);
+    if (focus == window) {
+      return;
+    }
+    if (Clock::now() > deadline) {
+      throw std::runtime_error("a window never got the input focus");
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
 }
 

@@ -28,6 +28,9 @@ class XSession {
   // Throws std::runtime_error when nothing is painted before the timeout.
   Window WaitForPaint(Clock::duration timeout, Clock::time_point* paintedAt);
   void WaitForUnmap(Window window, Clock::duration timeout);
+  // Keys go to the window with the input focus; a new window may be painted before its
+  // program has given it the focus.
+  void WaitForFocus(Window window, Clock::duration timeout);
   // A pop-up (override-redirect) window, such as a completion list, that is mapped now
   // or within the timeout; None if there is none.
   Window WaitForPopup(Clock::duration timeout);
