@@ -1,9 +1,9 @@
 #include "platform/vcl/file_dialog.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDir>
+#include <QFileDialog>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>

@@ -25,7 +25,7 @@ bool HasShiftCtrlAlt(const QKeyEvent* event) {
 
 QFont FormFont() {
   QFont font;
-  // The design's font where it exists, else faces of the same metrics on a Linux desktop.
+  // The design's font where it exists, else a common sans face at the same pixel size.
   font.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
   double dpi = kDesignDpi;
   if (const QScreen* screen = QGuiApplication::primaryScreen())
