@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QDialog window;
   window.setWindowTitle(QStringLiteral("Bare Qt window"));
-  QFont font(QStringLiteral("Liberation Sans"));
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"),
+                    QStringLiteral("Liberation Sans")});
   font.setPixelSize(11);
   window.setFont(font);
   for (const Control& c : kControls) {

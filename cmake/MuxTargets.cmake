@@ -6,11 +6,25 @@ function(mux_set_warnings target)
   endif()
 endfunction()
 
+# GoogleTest: the installed package natively; built from its sources when cross-compiling,
+# since the installed libraries are for the build machine.
+set(MUX_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
+macro(mux_use_gtest)
+  if(NOT CMAKE_CROSSCOMPILING)
+    find_package(GTest REQUIRED)
+  elseif(NOT TARGET GTest::gtest_main)
+    set(BUILD_GMOCK OFF)
+    set(INSTALL_GTEST OFF)
+    add_subdirectory(${MUX_GTEST_SOURCE_DIR} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  endif()
+endmacro()
+
 # mux_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
-# A GoogleTest executable, registered with CTest under its own name.
+# A GoogleTest executable, registered with CTest under its own name (and so run through
+# CMAKE_CROSSCOMPILING_EMULATOR when there is one).
 function(mux_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  find_package(GTest REQUIRED)
+  mux_use_gtest()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
   mux_set_warnings(${name})

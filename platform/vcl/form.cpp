@@ -26,7 +26,9 @@ bool HasShiftCtrlAlt(const QKeyEvent* event) {
 QFont FormFont() {
   QFont font;
   // The design's font where it exists, else a common sans face at the same pixel size.
-  font.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
+  // DejaVu Sans comes first: at 11 pixels its text height is the design's 13, so at
+  // 96 dots per inch the window keeps its designed size.
+  font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Liberation Sans"});
   double dpi = kDesignDpi;
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     dpi = screen->logicalDotsPerInchY();

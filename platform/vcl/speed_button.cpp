@@ -1,14 +1,36 @@
 #include "platform/vcl/speed_button.h"
 
+#include <qdrawutil.h>
+
+#include <QPainter>
 #include <QToolButton>
 
 #include "platform/vcl/form.h"
 
 namespace vcl {
 
-TSpeedButton::TSpeedButton(TForm& owner) : TControl(owner, new QToolButton(owner.Widget())) {
+namespace {
+
+// Draws a frame and nothing else: the style's own hover panel would fill the button and
+// hide the speaker square below it.
+class FlatButton : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!isDown() && !underMouse())
+      return;
+    QPainter painter(this);
+    qDrawShadeRect(&painter, rect(), palette(), /*sunken=*/isDown());
+  }
+};
+
+}  // namespace
+
+TSpeedButton::TSpeedButton(TForm& owner) : TControl(owner, new FlatButton(owner.Widget())) {
   auto* button = static_cast<QToolButton*>(Widget());
-  button->setAutoRaise(true);
+  button->setAutoRaise(true);  // repaints on hover
   button->setFocusPolicy(Qt::NoFocus);
   QObject::connect(button, &QToolButton::clicked, button, [this] {
     if (OnClick)

@@ -4,8 +4,12 @@
 
 #include <string>
 
+#include "core/expand_path.h"
+
 namespace mux {
 namespace {
+
+// Paths are compared with their expanded form, so the cases hold with drive letters too.
 
 void ChooseAllChannels(TMuxSelection& selection) {
   for (TChannel channel : kAllChannels) {
@@ -50,7 +54,7 @@ TEST(MuxSelection, ChoosingAgainReplacesThePathAndStaysComplete) {
   ChooseAllChannels(selection);
   ASSERT_TRUE(selection.SetListPath("/out/list.mux"));
   ASSERT_TRUE(selection.SetChannelPath(TChannel::CF, "/other/./dir/../center.wav"));
-  EXPECT_EQ(selection.Paths[IndexOf(TChannel::CF)], "/other/center.wav");
+  EXPECT_EQ(selection.Paths[IndexOf(TChannel::CF)], ExpandPath("/other/center.wav"));
   EXPECT_TRUE(selection.Marked[IndexOf(TChannel::CF)]);
   EXPECT_TRUE(selection.IsComplete());
 }
@@ -61,7 +65,8 @@ TEST(MuxSelection, AcceptsOneFileForSeveralChannels) {
     ASSERT_TRUE(selection.SetChannelPath(channel, "/same.wav"));
   ASSERT_TRUE(selection.SetListPath("/same.wav"));
   EXPECT_TRUE(selection.IsComplete());
-  EXPECT_EQ(selection.Paths[IndexOf(TChannel::LFE)], "/same.wav");
+  EXPECT_EQ(selection.Paths[IndexOf(TChannel::LFE)], ExpandPath("/same.wav"));
+  EXPECT_EQ(selection.ListPath, ExpandPath("/same.wav"));
 }
 
 TEST(MuxSelection, RefusesAPathTooLongAndKeepsWhatItHad) {
@@ -74,10 +79,10 @@ TEST(MuxSelection, RefusesAPathTooLongAndKeepsWhatItHad) {
   EXPECT_FALSE(selection.SetChannelPath(TChannel::CF, tooLong));
   EXPECT_FALSE(selection.SetListPath(tooLong));
 
-  EXPECT_EQ(selection.Paths[IndexOf(TChannel::LF)], "/left.wav");
+  EXPECT_EQ(selection.Paths[IndexOf(TChannel::LF)], ExpandPath("/left.wav"));
   EXPECT_TRUE(selection.Paths[IndexOf(TChannel::CF)].empty());
   EXPECT_FALSE(selection.Marked[IndexOf(TChannel::CF)]);
-  EXPECT_EQ(selection.ListPath, "/out/list.mux");
+  EXPECT_EQ(selection.ListPath, ExpandPath("/out/list.mux"));
 }
 
 }  // namespace

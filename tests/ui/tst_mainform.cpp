@@ -60,6 +60,7 @@ class TestMainForm : public QObject {
   void closingWritesNothing();
   void channelChoiceShowsPathAndFillsSquare_data();
   void channelChoiceShowsPathAndFillsSquare();
+  void squareShowsThroughItsButtonWhenHoveredAndPressed();
   void cancelledChoiceChangesNothing();
   void choosingAgainReplacesThePath();
   void okFollowsCompleteness_data();
@@ -252,6 +253,10 @@ void TestMainForm::windowIsAFixedCentredDialog() {
   QCOMPARE(Window()->size(), client);
   QCOMPARE(Window()->minimumSize(), client);
   QCOMPARE(Window()->maximumSize(), client);
+  if (QFontInfo(Window()->font()).family() == "DejaVu Sans" &&
+      Window()->screen()->logicalDotsPerInchY() == 96) {
+    QCOMPARE(client, QSize(593, 233));  // the designed size, unscaled
+  }
 
   const Qt::WindowFlags flags = Window()->windowFlags();
   QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
@@ -262,7 +267,7 @@ void TestMainForm::windowIsAFixedCentredDialog() {
   QVERIFY(Window()->windowIcon().isNull());
 
   const QFontInfo font(Window()->font());
-  QVERIFY2(QStringList({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"}).contains(font.family()),
+  QVERIFY2(QStringList({"MS Sans Serif", "DejaVu Sans", "Liberation Sans"}).contains(font.family()),
            qPrintable(font.family()));
   const double dpi = Window()->screen()->logicalDotsPerInchY();
   QCOMPARE(font.pixelSize(), qRound(11 * dpi / 96));
@@ -382,6 +387,28 @@ void TestMainForm::channelChoiceShowsPathAndFillsSquare() {
   QCOMPARE(PixelAtCentreOf("sh" + code), QColor(Qt::black));
   QCOMPARE(PixelAtCentreOf(other), Window()->palette().color(QPalette::Button));
   QVERIFY(!Find("btnOK")->isEnabled());
+}
+
+void TestMainForm::squareShowsThroughItsButtonWhenHoveredAndPressed() {
+  QVERIFY(Choose("sbtLF", MakeFile("a.wav")).accepted);
+  QWidget* button = Find("sbtLF");
+  const QPoint centre = button->rect().center();
+  const QPoint inWindowCentre = button->mapTo(Window(), centre);
+  const QPoint inWindowCorner = button->mapTo(Window(), QPoint(0, 0));
+
+  QTest::mouseMove(button, centre);
+  QTRY_VERIFY(button->underMouse());
+  QImage image = Window()->grab().toImage();
+  QCOMPARE(image.pixelColor(inWindowCentre), QColor(Qt::black));
+  QCOMPARE(image.pixelColor(inWindowCorner).rgb(),
+           Window()->palette().color(QPalette::Light).rgb());
+
+  QTest::mousePress(button, Qt::LeftButton, {}, centre);
+  image = Window()->grab().toImage();
+  QCOMPARE(image.pixelColor(inWindowCentre), QColor(Qt::black));
+  QCOMPARE(image.pixelColor(inWindowCorner).rgb(), Window()->palette().color(QPalette::Dark).rgb());
+  // Released outside the button, so no chooser opens.
+  QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-5, -5));
 }
 
 void TestMainForm::cancelledChoiceChangesNothing() {

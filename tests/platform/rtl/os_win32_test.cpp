@@ -1,0 +1,211 @@
+// The Win32 backend of the runtime layer, through the list writer that stands on it.
+// What reads the same on every platform (bytes, line breaks, code 3, retry) is in
+// tests/core/mux_list_test.cpp, which runs here too.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "core/mux_list.h"
+#include "platform/rtl/exception.h"
+#include "platform/rtl/full_path.h"
+#include "platform/rtl/os_output.h"
+#include "tests/core/test_folder.h"
+
+namespace rtl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- Full-path expansion
+
+struct PathRow {
+  std::string path;
+  std::string base;
+  std::optional<std::string> expanded;
+};
+
+void PrintTo(const PathRow& row, std::ostream* out) {
+  *out << '"' << row.path << "\" in \"" << row.base << '"';
+}
+
+class FullPathNameWin32 : public ::testing::TestWithParam<PathRow> {};
+
+TEST_P(FullPathNameWin32, ExpandsAgainstTheBaseFolder) {
+  const PathRow& row = GetParam();
+  EXPECT_EQ(FullPathName(row.path, row.base), row.expanded);
+}
+
+// Joined to "C:\work\" (8 characters): 251 make the longest path accepted, 252 one too many.
+const std::string kLongestName(251, 'n');
+const std::string kTooLongName(252, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FullPathNameWin32,
+    ::testing::Values(PathRow{"mix.wav", "C:\\work", "C:\\work\\mix.wav"},
+                      PathRow{"C:\\a\\.\\b\\..\\c.wav", "C:\\work", "C:\\a\\c.wav"},
+                      PathRow{"..\\x.wav", "C:\\work\\sub", "C:\\work\\x.wav"},
+                      PathRow{"sub\\Mix.WAV", "D:\\", "D:\\sub\\Mix.WAV"},
+                      PathRow{"D:\\..\\..\\y.wav", "C:\\work", "D:\\y.wav"},
+                      PathRow{"C:/a/b.wav", "C:\\work", "C:\\a\\b.wav"},
+                      PathRow{"C:\\" + std::string(256, 'x'), "C:\\work",
+                              "C:\\" + std::string(256, 'x')},
+                      PathRow{"C:\\" + std::string(257, 'x'), "C:\\work", std::nullopt},
+                      PathRow{kLongestName, "C:\\work", "C:\\work\\" + kLongestName},
+                      PathRow{kTooLongName, "C:\\work", std::nullopt},
+                      PathRow{"", "C:\\work", std::nullopt}));
+
+TEST(FullPathNameWin32Current, ResolvesARelativePathAgainstTheCurrentFolder) {
+  const fs::path current = fs::current_path();
+  EXPECT_EQ(FullPathName("mix.wav"), (current / "mix.wav").string());
+}
+
+// ---- Output
+
+const mux::ChannelPaths kExample{"C:\\mix\\L.wav",  "C:\\mix\\C.wav",  "C:\\mix\\R.wav",
+                                 "C:\\mix\\Ls.wav", "C:\\mix\\Rs.wav", "C:\\mix\\Lfe.wav"};
+const std::string kExampleBytes =
+    "C:\\mix\\L.wav\r\nC:\\mix\\C.wav\r\nC:\\mix\\R.wav\r\n"
+    "C:\\mix\\Ls.wav\r\nC:\\mix\\Rs.wav\r\nC:\\mix\\Lfe.wav\r\n";
+const std::string kOldList = "an older list that must survive every failed write\r\n";
+
+using mux::testing::ReadBytes;
+using mux::testing::WriteBytes;
+
+class Win32Output : public ::testing::Test {
+ protected:
+  // A read-only file would keep the folder from being removed.
+  void TearDown() override { ::SetFileAttributesA(list_.c_str(), FILE_ATTRIBUTE_NORMAL); }
+
+  // The write fails with the code and text given, and leaves the folder as it was.
+  void ExpectFailure(const std::string& listPath, int code, const std::string& text) {
+    const std::set<std::string> before = folder_.Names();
+    try {
+      mux::WriteMuxList(listPath, kExample);
+      ADD_FAILURE() << "no failure for " << listPath;
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.ErrorCode(), code);
+      EXPECT_EQ(e.Message(), text);
+    }
+    EXPECT_EQ(folder_.Names(), before);
+  }
+
+  mux::testing::TestFolder folder_;
+  const std::string list_ = folder_ / "list.mux";
+};
+
+TEST_F(Win32Output, WritesTheExampleByteForByteOverALongerFile) {
+  WriteBytes(list_, std::string(500, 'o'));
+  mux::WriteMuxList(list_, kExample);
+  EXPECT_EQ(ReadBytes(list_), kExampleBytes);
+  EXPECT_EQ(fs::file_size(list_), 88u);
+  EXPECT_EQ(folder_.Names(), std::set<std::string>{"list.mux"});
+}
+
+TEST_F(Win32Output, ReadOnlyFileFailsWith5AndStaysIntact) {
+  WriteBytes(list_, kOldList);
+  ASSERT_TRUE(::SetFileAttributesA(list_.c_str(), FILE_ATTRIBUTE_READONLY));
+  const HANDLE probe =
+      ::CreateFileA(list_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(probe);
+    GTEST_SKIP() << "the read-only attribute is not enforced here (Wine run as root)";
+  }
+  ExpectFailure(list_, 5, "Dateizugriff verweigert");
+  EXPECT_EQ(ReadBytes(list_), kOldList);
+
+  ASSERT_TRUE(::SetFileAttributesA(list_.c_str(), FILE_ATTRIBUTE_NORMAL));
+  mux::WriteMuxList(list_, kExample);
+  EXPECT_EQ(ReadBytes(list_), kExampleBytes);
+}
+
+TEST_F(Win32Output, FileHeldWithoutWriteSharingFailsWith32AndARetrySucceeds) {
+  WriteBytes(list_, kOldList);
+  const HANDLE other = ::CreateFileA(list_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  ExpectFailure(list_, 32, "E/A-Fehler 32");
+  ::CloseHandle(other);
+  EXPECT_EQ(ReadBytes(list_), kOldList);
+
+  mux::WriteMuxList(list_, kExample);
+  EXPECT_EQ(ReadBytes(list_), kExampleBytes);
+}
+
+TEST_F(Win32Output, ListPathWithALineBreakOrNulFailsWith123) {
+  ExpectFailure(list_ + "\r.mux", 123, "E/A-Fehler 123");
+  ExpectFailure(folder_ / "a\nb.mux", 123, "E/A-Fehler 123");
+  // Cut at the NUL, the path would name list.mux.
+  ExpectFailure(list_ + std::string("\0.old", 5), 123, "E/A-Fehler 123");
+}
+
+TEST_F(Win32Output, FolderAsTargetFailsWith5) {
+  fs::create_directory(folder_.Path() / "sub");
+  ExpectFailure(folder_ / "sub", 5, "Dateizugriff verweigert");
+}
+
+TEST_F(Win32Output, HoldsTheListAgainstASecondWriterUntilCommitted) {
+  WriteBytes(list_, kOldList);
+  OsOutput first;
+  ASSERT_EQ(first.Open(list_), 0);
+  EXPECT_EQ(first.Kind(), OutputKind::DiskFile);
+  ASSERT_EQ(first.Write("new\r\n", 5), 0);
+
+  OsOutput second;
+  EXPECT_EQ(second.Open(list_), 32);
+  EXPECT_EQ(ReadBytes(list_), kOldList);  // readers still see the old list meanwhile
+
+  ASSERT_EQ(first.Commit(), 0);
+  first.Release();
+  EXPECT_EQ(ReadBytes(list_), "new\r\n");
+  EXPECT_EQ(folder_.Names(), std::set<std::string>{"list.mux"});
+}
+
+TEST_F(Win32Output, ReleaseWithoutCommitKeepsTheOldFileAndRemovesTheTemporary) {
+  WriteBytes(list_, kOldList);
+  {
+    OsOutput output;
+    ASSERT_EQ(output.Open(list_), 0);
+    ASSERT_EQ(output.Write("half", 4), 0);
+  }
+  EXPECT_EQ(ReadBytes(list_), kOldList);
+  EXPECT_EQ(folder_.Names(), std::set<std::string>{"list.mux"});
+}
+
+TEST_F(Win32Output, WritesACharacterDeviceDirectly) {
+  OsOutput output;
+  ASSERT_EQ(output.Open("NUL"), 0);
+  EXPECT_EQ(output.Kind(), OutputKind::CharDevice);
+  output.Release();
+  mux::WriteMuxList("NUL", kExample);
+  EXPECT_EQ(folder_.Names(), std::set<std::string>{});
+}
+
+TEST_F(Win32Output, WritesAPipeDirectly) {
+  const std::string name = "\\\\.\\pipe\\mux-test-" + std::to_string(::GetCurrentProcessId());
+  const HANDLE server = ::CreateNamedPipeA(name.c_str(), PIPE_ACCESS_INBOUND,
+                                           PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  {
+    OsOutput output;
+    ASSERT_EQ(output.Open(name), 0);
+    EXPECT_EQ(output.Kind(), OutputKind::Pipe);
+    ASSERT_EQ(output.Write(kExampleBytes.data(), kExampleBytes.size()), 0);
+    ASSERT_EQ(output.Commit(), 0);
+  }
+  // The writer has closed its end: read until the pipe reports that.
+  std::string received;
+  char chunk[256];
+  DWORD size = 0;
+  while (::ReadFile(server, chunk, sizeof chunk, &size, nullptr))
+    received.append(chunk, size);
+  EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
+  EXPECT_EQ(received, kExampleBytes);
+  ::CloseHandle(server);
+}
+
+}  // namespace
+}  // namespace rtl
