@@ -7,6 +7,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <system_error>
 
@@ -49,15 +51,31 @@ class TFileDialog::DialogWidget : public QFileDialog {
   }
 };
 
+namespace {
+
+// Qt's dialog keeps its history in the user's settings, shared by every Qt program. The
+// wizard keeps no state between runs, so Qt's user settings go to a private folder that is
+// removed when the program ends: nothing is read from earlier runs, nothing is left behind.
+void KeepDialogStateToThisRun() {
+  static QTemporaryDir privateSettings;
+  static const bool redirected = [] {
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(format, QSettings::UserScope, privateSettings.path());
+    return true;
+  }();
+  (void)redirected;
+}
+
+}  // namespace
+
 TFileDialog::TFileDialog(TForm& owner, TFileDialogKind kind) : owner_(owner), kind_(kind) {}
 
 TFileDialog::~TFileDialog() = default;
 
 void TFileDialog::Prepare() {
-  if (!dialog_) {
-    dialog_ = std::make_unique<DialogWidget>(owner_.Widget());
-    dialog_->setObjectName(QString::fromStdString(Name()));
-  }
+  KeepDialogStateToThisRun();
+  dialog_ = std::make_unique<DialogWidget>(owner_.Widget());
+  dialog_->setObjectName(QString::fromStdString(Name()));
   const TQtFileDialogSettings settings = QtFileDialogSettings(kind_, Options);
   dialog_->setOptions(settings.options);
   dialog_->setAcceptMode(settings.acceptMode);
@@ -77,10 +95,13 @@ void TFileDialog::Prepare() {
 
 bool TFileDialog::Execute() {
   Prepare();
-  if (dialog_->exec() != QDialog::Accepted)
-    return false;
+  const bool accepted = dialog_->exec() == QDialog::Accepted;
   const QStringList files = dialog_->selectedFiles();
-  if (files.isEmpty())
+  // A new dialog for every run, as the settings may change in between. Tearing one down
+  // closes its file-system watcher, which takes the kernel some milliseconds: that happens
+  // once the chooser has gone, not when the program ends after OK.
+  dialog_.release()->deleteLater();
+  if (!accepted || files.isEmpty())
     return false;
   const auto mustName = kind_ == TFileDialogKind::Open ? TChosenPathMustName::ExistingFile
                                                        : TChosenPathMustName::FileInExistingFolder;

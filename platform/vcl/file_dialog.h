@@ -12,7 +12,7 @@ namespace vcl {
 class TForm;
 
 // A modal file chooser on Qt's own widget-based dialog (never the desktop's native one, so
-// every setting holds everywhere). The dialog is made on the first Execute, not before.
+// every setting holds everywhere). Qt's dialog is made for each Execute, not before.
 class TFileDialog : public TComponent {
  public:
   ~TFileDialog() override;

@@ -68,6 +68,7 @@ class TestMainForm : public QObject {
   void wavChooserDrivesQtsDialog();
   void listChooserDrivesQtsDialog();
   void refusedChoiceChangesNothing();
+  void choosersKeepNoStateBetweenRuns();
   void okWritesTheListAndCloses();
   void okFailureShowsTheErrorBoxAndKeepsEverything();
 
@@ -135,6 +136,10 @@ ChooserRun TestMainForm::Choose(const QString& trigger, const QString& typed) {
       QTest::keyClick(dialog, Qt::Key_Escape);
       return;
     }
+    // As a user would: the name box has the focus when its text changes, which makes the
+    // dialog drop the file that it had selected.
+    NameBox(dialog)->setFocus();
+    QTRY_VERIFY(NameBox(dialog)->hasFocus());
     NameBox(dialog)->setText(typed);
     QTest::keyClick(NameBox(dialog), Qt::Key_Return);
     run.accepted = !dialog->isVisible();
@@ -636,7 +641,24 @@ void TestMainForm::okFailureShowsTheErrorBoxAndKeepsEverything() {
   QVERIFY(ReadAll(Path("gone/list.mux")).startsWith(QFile::encodeName(Path("LF.wav")) + "\r\n"));
 }
 
+// The user's settings folder of this test run, where Qt would keep a file dialog's history.
+QTemporaryDir* userConfig = nullptr;
+
+void TestMainForm::choosersKeepNoStateBetweenRuns() {
+  QVERIFY(Choose("sbtLF", MakeFile("a.wav")).accepted);
+  QVERIFY(Choose("btnSaveAs", Path("list.mux")).accepted);
+  // Each run's dialog goes once it has closed, and takes nothing with it to disk.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(Window()->findChildren<QFileDialog*>().isEmpty());
+  QCOMPARE(
+      QDir(userConfig->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+      QStringList());
+}
+
 int main(int argc, char** argv) {
+  QTemporaryDir config;
+  userConfig = &config;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
   QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   QApplication app(argc, argv);
   TestMainForm test;
