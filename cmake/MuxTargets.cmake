@@ -1,6 +1,11 @@
 # Warnings apply to our own targets only, never to third-party headers.
 function(mux_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # gcc 12 at -O3 reports overlapping copies inside std::string's assignment of short
+    # literals that cannot happen (a known false positive of -Wrestrict).
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(MUX_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -184,8 +184,7 @@ void TfmMain::CreateChoosers() {
   dlgOpen = InsertComponent(std::make_unique<vcl::TOpenDialog>(*this));
   dlgOpen->SetName("dlgOpen");
   dlgOpen->Filter = "Microsoft PCM Wave file (*.wav)|*.wav";
-  // Through string_view: gcc 12 at -O3 warns falsely (-Wrestrict) on a short literal here.
-  dlgOpen->DefaultExt = std::string_view("wav");
+  dlgOpen->DefaultExt = "wav";
   dlgOpen->InitialDir = ".";
   dlgOpen->Options = {TOpenOption::ofHideReadOnly, TOpenOption::ofPathMustExist,
                       TOpenOption::ofFileMustExist, TOpenOption::ofEnableSizing};
@@ -194,7 +193,7 @@ void TfmMain::CreateChoosers() {
   dlgSave->SetName("dlgSave");
   dlgSave->Title = "Vessiro MUX list file";
   dlgSave->Filter = "Vessiro MUX list file (*.mux)|*.mux";
-  dlgSave->DefaultExt = std::string_view("mux");
+  dlgSave->DefaultExt = "mux";
   dlgSave->FileName = "*.mux";
   dlgSave->Options = {TOpenOption::ofHideReadOnly, TOpenOption::ofPathMustExist,
                       TOpenOption::ofEnableSizing};
