@@ -161,7 +161,9 @@ int FollowLinks(const std::string& path, std::string& target) {
   return CodeOf(ELOOP);
 }
 
-// Takes both kinds of advisory lock, so that a writer using either one is kept out.
+// Takes both kinds of advisory lock, so that a writer using either one is kept out. The
+// record lock belongs to the open file, as the flock does: on network file systems, where
+// flock is carried out as a record lock, the two must not count as rival owners.
 int LockExclusively(int fd) {
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     return errno == EWOULDBLOCK ? kSharingViolation : LastCode();
@@ -169,7 +171,7 @@ int LockExclusively(int fd) {
   struct flock range {};
   range.l_type = F_WRLCK;
   range.l_whence = SEEK_SET;
-  if (::fcntl(fd, F_SETLK, &range) != 0) {
+  if (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
     return errno == EACCES || errno == EAGAIN ? kSharingViolation : LastCode();
   }
   return 0;
@@ -231,10 +233,11 @@ struct OsOutput::State {
   mode_t existingMode = 0;  // permission bits to carry over
   uid_t owner = 0;
   gid_t group = 0;
+  nlink_t existingLinks = 1;
 
   int OpenDiskFile(bool exists);
-  int OpenDevice();
-  int OpenPipe();
+  int WriteInPlace();
+  int OpenWithoutWaiting(OutputKind opened);
 };
 
 OsOutput::OsOutput() : state_(std::make_unique<State>()) {}
@@ -266,14 +269,15 @@ int OsOutput::Open(const std::string& path) {
     s.existingMode = info.st_mode & 07777;
     s.owner = info.st_uid;
     s.group = info.st_gid;
+    s.existingLinks = info.st_nlink;
     return s.OpenDiskFile(true);
   }
   if (S_ISDIR(info.st_mode))
     return kAccessDenied;
   if (S_ISCHR(info.st_mode))
-    return s.OpenDevice();
+    return s.OpenWithoutWaiting(OutputKind::CharDevice);
   if (S_ISFIFO(info.st_mode))
-    return s.OpenPipe();
+    return s.OpenWithoutWaiting(OutputKind::Pipe);
   return kFileNotOpenForOutput;  // sockets, block devices: nothing is written to them
 }
 
@@ -285,37 +289,43 @@ int OsOutput::State::OpenDiskFile(bool exists) {
       return LastCode();
     if (const int code = LockExclusively(existingFd); code != 0)
       return code;
+    // Renaming a new file over it would cut off the file's other names.
+    if (existingLinks > 1)
+      return WriteInPlace();
   }
   const int created = CreateTemporary(FolderOf(target), exists ? 0600 : 0666, fd, temporary);
-  if (created == kAccessDenied && exists) {
-    // The folder takes no new file, but the file itself is writable: write it in place.
-    if (::ftruncate(existingFd, 0) != 0)
-      return LastCode();
-    fd = existingFd;
-    existingFd = -1;
-    return 0;
-  }
+  if (created == kAccessDenied && exists)
+    return WriteInPlace();  // the folder takes no new file, but the file itself is writable
   if (created != 0)
     return created;
   if (exists) {
     if (::fchmod(fd, existingMode) != 0)
       return LastCode();
-    [[maybe_unused]] const int ignored = ::fchown(fd, owner, group);  // only root may
+    // A replacement that cannot keep the file's owner and group would take the file away
+    // from them (and a sticky folder would refuse the rename): write in place instead.
+    if (::fchown(fd, owner, group) != 0)
+      return WriteInPlace();
   }
   return 0;
 }
 
-int OsOutput::State::OpenDevice() {
-  kind = OutputKind::CharDevice;
-  fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  return fd < 0 ? LastCode() : 0;
+int OsOutput::State::WriteInPlace() {
+  if (!temporary.empty()) {
+    ::close(std::exchange(fd, -1));
+    ::unlink(temporary.c_str());
+    temporary.clear();
+  }
+  if (::ftruncate(existingFd, 0) != 0)
+    return LastCode();
+  fd = std::exchange(existingFd, -1);
+  return 0;
 }
 
-int OsOutput::State::OpenPipe() {
-  kind = OutputKind::Pipe;
-  // Non-blocking only for the open: a FIFO without a reader fails at once with ENXIO
-  // instead of hanging the window.
-  fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+int OsOutput::State::OpenWithoutWaiting(OutputKind opened) {
+  kind = opened;
+  // Non-blocking only for the open: a FIFO without a reader, or a serial line without a
+  // carrier, fails or opens at once instead of hanging the window.
+  fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
     return LastCode();
   const int flags = ::fcntl(fd, F_GETFL);

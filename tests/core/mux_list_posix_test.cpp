@@ -224,39 +224,72 @@ TEST(MuxListWriterPosix, FullDiskKeepsTheOldListIntact) {
   EXPECT_EQ(ReadBytes(list), kExampleBytes);
 }
 
-// A folder that takes no new file, with a list file that is itself writable: the list is
-// written in place. Root may create files anywhere, so then an unprivileged child writes.
-TEST(MuxListWriterPosix, WritesInPlaceWhereTheFolderTakesNoNewFile) {
+// Writes the list as the unprivileged user "nobody" when running as root, else as the
+// current user; gives the child's exit status (0: written).
+int WriteAsAnotherUser(const std::string& list) {
+  const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (nobody != nullptr && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
+      ::_exit(2);
+    try {
+      WriteMuxList(list, kExamplePaths);
+    } catch (const rtl::Exception&) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Where replacing the file would fail, or would hand it to the writer, the list is written
+// in place, as a writable file allows: a folder that takes no new file, a sticky folder, a
+// shared folder whose file belongs to someone else. Root may do all of that, so then an
+// unprivileged child writes.
+class MuxListWriterInPlace : public ::testing::TestWithParam<mode_t> {};
+
+TEST_P(MuxListWriterInPlace, KeepsTheFileItsOwnerAndNoStrayFile) {
+  const mode_t folderMode = GetParam();
+  if (::geteuid() != 0 && folderMode != 0555)
+    GTEST_SKIP() << "needs root, to give the file to another user";
+  if (::geteuid() == 0 && ::getpwnam("nobody") == nullptr)
+    GTEST_SKIP() << "no unprivileged user to write as";
   TestFolder folder;
   const std::string list = folder / "list.mux";
   WriteBytes(list, kOldList);
   ::chmod(list.c_str(), 0666);
-  ::chmod(folder.Path().c_str(), 0555);
-  if (::geteuid() == 0) {
-    const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr)
-      GTEST_SKIP() << "no unprivileged user to write as";
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const bool dropped = ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0;
-      if (!dropped)
-        ::_exit(2);
-      try {
-        WriteMuxList(list, kExamplePaths);
-      } catch (const rtl::Exception&) {
-        ::_exit(1);
-      }
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-  } else {
-    WriteMuxList(list, kExamplePaths);
-  }
+  ::chmod(folder.Path().c_str(), folderMode);
+  struct stat before {};
+  ASSERT_EQ(::stat(list.c_str(), &before), 0);
+
+  ASSERT_EQ(WriteAsAnotherUser(list), 0);
+
   EXPECT_EQ(ReadBytes(list), kExampleBytes);
+  struct stat after {};
+  ASSERT_EQ(::stat(list.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
   EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, MuxListWriterInPlace, ::testing::Values(0555, 01777, 0777),
+                         [](const auto& row) {
+                           return row.param == 0555    ? "TakesNoNewFile"
+                                  : row.param == 01777 ? "Sticky"
+                                                       : "SharedFileOfAnotherUser";
+                         });
+
+TEST(MuxListWriterPosix, KeepsEveryNameOfAHardLinkedList) {
+  TestFolder folder;
+  WriteBytes(folder / "list.mux", kOldList);
+  std::filesystem::create_hard_link(folder / "list.mux", folder / "other-name.mux");
+  WriteMuxList(folder / "list.mux", kExamplePaths);
+  EXPECT_EQ(ReadBytes(folder / "list.mux"), kExampleBytes);
+  EXPECT_EQ(ReadBytes(folder / "other-name.mux"), kExampleBytes);
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"list.mux", "other-name.mux"}));
 }
 
 }  // namespace
