@@ -1,7 +1,5 @@
 #include "platform/vcl/bevel.h"
 
-#include <qdrawutil.h>
-
 #include <QPainter>
 
 #include "platform/vcl/form.h"
@@ -16,8 +14,12 @@ class TBevel::BevelWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    // A raised rule along the top: the highlight line, then the shadow line below it.
     QPainter painter(this);
-    qDrawShadeLine(&painter, 0, 0, width() - 1, 0, palette(), /*sunken=*/false, 1, 0);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(0, 0, width() - 1, 0);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawLine(0, 1, width() - 1, 1);
   }
 };
 

@@ -61,6 +61,7 @@ class TestMainForm : public QObject {
   void channelChoiceShowsPathAndFillsSquare_data();
   void channelChoiceShowsPathAndFillsSquare();
   void squareShowsThroughItsButtonWhenHoveredAndPressed();
+  void bevelIsARaisedRuleAlongItsTop();
   void cancelledChoiceChangesNothing();
   void choosingAgainReplacesThePath();
   void okFollowsCompleteness_data();
@@ -414,6 +415,17 @@ void TestMainForm::squareShowsThroughItsButtonWhenHoveredAndPressed() {
   QCOMPARE(image.pixelColor(inWindowCorner).rgb(), Window()->palette().color(QPalette::Dark).rgb());
   // Released outside the button, so no chooser opens.
   QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-5, -5));
+}
+
+void TestMainForm::bevelIsARaisedRuleAlongItsTop() {
+  const QRect bevel = Find("Bevel1")->geometry();
+  const QImage image = Window()->grab().toImage();
+  const QPalette& palette = Window()->palette();
+  for (int x : {bevel.left(), bevel.center().x(), bevel.right()}) {
+    QCOMPARE(image.pixelColor(x, bevel.top()).rgb(), palette.color(QPalette::Light).rgb());
+    QCOMPARE(image.pixelColor(x, bevel.top() + 1).rgb(), palette.color(QPalette::Dark).rgb());
+    QCOMPARE(image.pixelColor(x, bevel.top() + 2).rgb(), palette.color(QPalette::Button).rgb());
+  }
 }
 
 void TestMainForm::cancelledChoiceChangesNothing() {
