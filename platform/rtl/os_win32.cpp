@@ -99,9 +99,12 @@ struct OsOutput::State {
   HANDLE temporary = INVALID_HANDLE_VALUE;
   std::string path;
   std::string temporaryPath;
+  // The target did not exist before this output created it: a failure removes it again.
+  bool createdTarget = false;
   OutputKind kind = OutputKind::DiskFile;
 
   HANDLE Output() const { return temporary != INVALID_HANDLE_VALUE ? temporary : target; }
+  int CommitInPlace();
 };
 
 OsOutput::OsOutput() : state_(std::make_unique<State>()) {}
@@ -114,6 +117,41 @@ namespace {
 HANDLE OpenForWriting(const std::string& path, DWORD disposition) {
   return ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+HANDLE OpenForReading(const std::string& path) {
+  return ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+int WriteAll(HANDLE output, const char* data, std::size_t size) {
+  while (size > 0) {
+    DWORD written = 0;
+    if (!::WriteFile(output, data, static_cast<DWORD>(size), &written, nullptr))
+      return LastError();
+    if (written == 0)
+      return kNothingWritten;
+    data += written;
+    size -= written;
+  }
+  return 0;
+}
+
+// Makes the target's content the source's bytes, writing over it from the start.
+int CopyOver(HANDLE source, HANDLE target) {
+  if (::SetFilePointer(target, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+    return LastError();
+  char buffer[4096];
+  DWORD got = 0;
+  do {
+    if (!::ReadFile(source, buffer, sizeof buffer, &got, nullptr))
+      return LastError();
+    if (const int code = WriteAll(target, buffer, got); code != 0)
+      return code;
+  } while (got > 0);
+  if (!::SetEndOfFile(target) || !::FlushFileBuffers(target))
+    return LastError();
+  return 0;
 }
 
 }  // namespace
@@ -160,23 +198,26 @@ int OsOutput::Open(const std::string& path) {
       return 0;
     }
     const DWORD error = ::GetLastError();
-    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-      continue;
-    // A folder that allows no new file: a writable existing file is written in place.
-    if (error == ERROR_ACCESS_DENIED && s.target != INVALID_HANDLE_VALUE) {
-      if (::SetFilePointer(s.target, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
-          !::SetEndOfFile(s.target)) {
-        const int code = LastError();
-        Release();
-        return code;
-      }
-      return 0;
-    }
-    Release();
-    return static_cast<int>(error);
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+      break;
   }
-  Release();
-  return static_cast<int>(ERROR_FILE_EXISTS);
+
+  // No temporary file beside the list (its path would pass the length limit, or the folder
+  // allows no new file): the list itself is written, truncated first if it exists.
+  if (s.target != INVALID_HANDLE_VALUE) {
+    if (::SetFilePointer(s.target, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+        !::SetEndOfFile(s.target)) {
+      const int code = LastError();
+      Release();
+      return code;
+    }
+    return 0;
+  }
+  s.target = OpenForWriting(path, CREATE_NEW);
+  if (s.target == INVALID_HANDLE_VALUE)
+    return LastError();
+  s.createdTarget = true;
+  return 0;
 }
 
 OutputKind OsOutput::Kind() const {
@@ -184,17 +225,7 @@ OutputKind OsOutput::Kind() const {
 }
 
 int OsOutput::Write(const char* data, std::size_t size) {
-  const HANDLE output = state_->Output();
-  while (size > 0) {
-    DWORD written = 0;
-    if (!::WriteFile(output, data, static_cast<DWORD>(size), &written, nullptr))
-      return LastError();
-    if (written == 0)
-      return kNothingWritten;
-    data += written;
-    size -= written;
-  }
-  return 0;
+  return WriteAll(state_->Output(), data, size);
 }
 
 int OsOutput::Commit() {
@@ -203,8 +234,12 @@ int OsOutput::Commit() {
   // whose content never arrived.
   if (s.kind == OutputKind::DiskFile && !::FlushFileBuffers(s.Output()))
     return LastError();
-  if (s.temporary == INVALID_HANDLE_VALUE)
-    return CloseOnce(s.target);
+  if (s.temporary == INVALID_HANDLE_VALUE) {
+    const int code = CloseOnce(s.target);
+    if (code == 0)
+      s.createdTarget = false;
+    return code;
+  }
 
   if (const int code = CloseOnce(s.temporary); code != 0)
     return code;
@@ -214,10 +249,31 @@ int OsOutput::Commit() {
   // crash afterwards cannot bring the old list back.
   if (!::MoveFileExA(s.temporaryPath.c_str(), s.path.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return LastError();
+    const int error = LastError();
+    // A reader without delete sharing blocks the replace, not writing in place.
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)
+      return error;
+    if (const int code = s.CommitInPlace(); code != 0)
+      return code;
+    ::DeleteFileA(s.temporaryPath.c_str());
   }
   s.temporaryPath.clear();
   return 0;
+}
+
+// Writes the closed temporary file's bytes over the list, opened again as at the start
+// since the replace needed it closed.
+int OsOutput::State::CommitInPlace() {
+  target = OpenForWriting(path, OPEN_EXISTING);
+  if (target == INVALID_HANDLE_VALUE)
+    return LastError();
+  temporary = OpenForReading(temporaryPath);
+  if (temporary == INVALID_HANDLE_VALUE)
+    return LastError();
+  const int code = CopyOver(temporary, target);
+  CloseOnce(temporary);
+  const int closed = CloseOnce(target);
+  return code != 0 ? code : closed;
 }
 
 void OsOutput::Release() {
@@ -227,6 +283,9 @@ void OsOutput::Release() {
   if (!s.temporaryPath.empty())
     ::DeleteFileA(s.temporaryPath.c_str());
   s.temporaryPath.clear();
+  if (s.createdTarget)
+    ::DeleteFileA(s.path.c_str());
+  s.createdTarget = false;
 }
 
 }  // namespace rtl

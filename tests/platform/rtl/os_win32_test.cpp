@@ -164,6 +164,60 @@ TEST_F(Win32Output, HoldsTheListAgainstASecondWriterUntilCommitted) {
   EXPECT_EQ(folder_.Names(), std::set<std::string>{"list.mux"});
 }
 
+TEST_F(Win32Output, AReaderWithoutDeleteSharingDoesNotBlockTheWrite) {
+  WriteBytes(list_, std::string(500, 'o'));
+  // Such a reader keeps the list from being replaced, but not from being written.
+  const HANDLE reader =
+      ::CreateFileA(list_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  mux::WriteMuxList(list_, kExample);
+
+  std::string seen(1000, '\0');
+  DWORD size = 0;
+  EXPECT_TRUE(::ReadFile(reader, seen.data(), static_cast<DWORD>(seen.size()), &size, nullptr));
+  seen.resize(size);
+  ::CloseHandle(reader);
+  EXPECT_EQ(seen, kExampleBytes);
+  EXPECT_EQ(ReadBytes(list_), kExampleBytes);
+  EXPECT_EQ(folder_.Names(), std::set<std::string>{"list.mux"});
+}
+
+// A list path of exactly the longest length whose file name is shorter than a temporary
+// file's name: the temporary file would not fit beside it, so the list itself is written.
+TEST_F(Win32Output, ListPathAtTheLengthLimitIsWrittenWhetherNewOrExisting) {
+  const std::string name = "list.mux";
+  std::string folder = folder_.Path().string();
+  const std::size_t folderLength = kMaxPathLength - 1 - name.size();
+  while (folderLength - folder.size() > 60)
+    folder += "\\" + std::string(50, 'd');
+  folder += "\\" + std::string(folderLength - folder.size() - 1, 'e');
+  fs::create_directories(folder);
+  const std::string list = folder + "\\" + name;
+  ASSERT_EQ(list.size(), kMaxPathLength);
+  const std::string temporary = folder + "\\~mux00000000.tmp";
+  ASSERT_EQ(::CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "existing list" : "new list");
+    if (existing)
+      WriteBytes(list, std::string(500, 'o'));
+    mux::WriteMuxList(list, kExample);
+    EXPECT_EQ(ReadBytes(list), kExampleBytes);
+    EXPECT_EQ(mux::testing::NamesIn(folder), std::set<std::string>{name});
+    fs::remove(list);
+  }
+
+  // A new list that is never committed does not stay behind.
+  {
+    OsOutput output;
+    ASSERT_EQ(output.Open(list), 0);
+    ASSERT_EQ(output.Write("half", 4), 0);
+  }
+  EXPECT_EQ(mux::testing::NamesIn(folder), std::set<std::string>{});
+}
+
 TEST_F(Win32Output, ReleaseWithoutCommitKeepsTheOldFileAndRemovesTheTemporary) {
   WriteBytes(list_, kOldList);
   {
