@@ -14,8 +14,10 @@ enum class OutputKind { DiskFile, CharDevice, Pipe };
 // (see io_error_text.h); none throws.
 //
 // A disk file is written to a temporary file beside it and only becomes the file at the
-// path on Commit(), so a failure never leaves an existing file half-written. Devices and
-// pipes are written directly.
+// path on Commit(), so a failure leaves an existing file as it was. Where a replacement is
+// not possible without harm (no new file allowed in the folder, an owner or a second name
+// that a new file would lose), the file is written in place. Devices and pipes are written
+// directly.
 class OsOutput {
  public:
   OsOutput();
