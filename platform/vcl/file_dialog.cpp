@@ -72,35 +72,36 @@ TFileDialog::TFileDialog(TForm& owner, TFileDialogKind kind) : owner_(owner), ki
 
 TFileDialog::~TFileDialog() = default;
 
-void TFileDialog::Prepare() {
+std::unique_ptr<TFileDialog::DialogWidget> TFileDialog::MakeDialog() const {
   KeepDialogStateToThisRun();
-  dialog_ = std::make_unique<DialogWidget>(owner_.Widget());
-  dialog_->setObjectName(QString::fromStdString(Name()));
+  auto dialog = std::make_unique<DialogWidget>(owner_.Widget());
+  dialog->setObjectName(QString::fromStdString(Name()));
   const TQtFileDialogSettings settings = QtFileDialogSettings(kind_, Options);
-  dialog_->setOptions(settings.options);
-  dialog_->setAcceptMode(settings.acceptMode);
-  dialog_->setFileMode(settings.fileMode);
-  dialog_->setSizeGripEnabled(settings.sizeGripEnabled);
-  dialog_->layout()->setSizeConstraint(settings.sizeGripEnabled ? QLayout::SetDefaultConstraint
-                                                                : QLayout::SetFixedSize);
-  dialog_->pathMustExist = settings.pathMustExist;
-  dialog_->setWindowTitle(QString::fromLocal8Bit(Title));
-  dialog_->setNameFilters(QtNameFilters(Filter));
-  dialog_->setDefaultSuffix(QString::fromLocal8Bit(DefaultExt));
+  dialog->setOptions(settings.options);
+  dialog->setAcceptMode(settings.acceptMode);
+  dialog->setFileMode(settings.fileMode);
+  dialog->setSizeGripEnabled(settings.sizeGripEnabled);
+  dialog->layout()->setSizeConstraint(settings.sizeGripEnabled ? QLayout::SetDefaultConstraint
+                                                               : QLayout::SetFixedSize);
+  dialog->pathMustExist = settings.pathMustExist;
+  dialog->setWindowTitle(QString::fromLocal8Bit(Title));
+  dialog->setNameFilters(QtNameFilters(Filter));
+  dialog->setDefaultSuffix(QString::fromLocal8Bit(DefaultExt));
   // "." and other relative folders are taken from the current folder of this moment.
-  dialog_->setDirectory(QDir(QString::fromLocal8Bit(InitialDir)).absolutePath());
+  dialog->setDirectory(QDir(QString::fromLocal8Bit(InitialDir)).absolutePath());
   if (!FileName.empty())
-    dialog_->selectFile(QFile::decodeName(QByteArray::fromStdString(FileName)));
+    dialog->selectFile(QFile::decodeName(QByteArray::fromStdString(FileName)));
+  return dialog;
 }
 
 bool TFileDialog::Execute() {
-  Prepare();
-  const bool accepted = dialog_->exec() == QDialog::Accepted;
-  const QStringList files = dialog_->selectedFiles();
+  std::unique_ptr<DialogWidget> dialog = MakeDialog();
+  const bool accepted = dialog->exec() == QDialog::Accepted;
+  const QStringList files = dialog->selectedFiles();
   // A new dialog for every run, as the settings may change in between. Tearing one down
   // closes its file-system watcher, which takes the kernel some milliseconds: that happens
   // once the chooser has gone, not when the program ends after OK.
-  dialog_.release()->deleteLater();
+  dialog.release()->deleteLater();
   if (!accepted || files.isEmpty())
     return false;
   const auto mustName = kind_ == TFileDialogKind::Open ? TChosenPathMustName::ExistingFile

@@ -33,11 +33,10 @@ class TFileDialog : public TComponent {
 
  private:
   class DialogWidget;
-  void Prepare();
+  std::unique_ptr<DialogWidget> MakeDialog() const;
 
   TForm& owner_;
   TFileDialogKind kind_;
-  std::unique_ptr<DialogWidget> dialog_;
 };
 
 }  // namespace vcl
