@@ -7,60 +7,25 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "bench/bare_layout.h"
+
 namespace {
 
-enum class Kind { Room, Square, Label, Rule, FlatButton, PathField, PushButton };
+using bench::Align;
+using bench::Control;
+using bench::Kind;
 
-struct Control {
-  Kind kind;
-  int left, top, width, height;
-  const char* text;
-  Qt::Alignment align;
-};
-
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
-constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-
-// The wizard's layout, in its creation order.
-constexpr Control kControls[] = {
-    {Kind::Room, 24, 40, 129, 129, "", kLeft},
-    {Kind::Square, 8, 24, 33, 33, "", kLeft},
-    {Kind::Square, 72, 24, 33, 33, "", kLeft},
-    {Kind::Square, 136, 24, 33, 33, "", kLeft},
-    {Kind::Square, 8, 152, 33, 33, "", kLeft},
-    {Kind::Square, 136, 152, 33, 33, "", kLeft},
-    {Kind::Square, 72, 88, 33, 33, "", kLeft},
-    {Kind::Label, 212, 16, 45, 13, "Left front:", kRight},
-    {Kind::Label, 199, 40, 58, 13, "Center front:", kRight},
-    {Kind::Label, 205, 64, 52, 13, "Right front:", kRight},
-    {Kind::Label, 192, 88, 65, 13, "Left surround:", kRight},
-    {Kind::Label, 185, 112, 72, 13, "Right surround:", kRight},
-    {Kind::Label, 235, 136, 22, 13, "LFE:", kRight},
-    {Kind::Rule, 184, 160, 401, 9, "", kLeft},
-    {Kind::FlatButton, 8, 24, 33, 33, "", kLeft},
-    {Kind::FlatButton, 72, 24, 33, 33, "", kLeft},
-    {Kind::FlatButton, 136, 24, 33, 33, "", kLeft},
-    {Kind::FlatButton, 8, 152, 33, 33, "", kLeft},
-    {Kind::FlatButton, 136, 152, 33, 33, "", kLeft},
-    {Kind::FlatButton, 72, 88, 33, 33, "", kLeft},
-    {Kind::Label, 8, 8, 33, 13, "LF", kLeft},
-    {Kind::Label, 72, 8, 33, 13, "CF", kCentre},
-    {Kind::Label, 136, 8, 33, 13, "RF", kRight},
-    {Kind::Label, 8, 188, 33, 13, "LS", kLeft},
-    {Kind::Label, 136, 188, 33, 13, "RS", kRight},
-    {Kind::Label, 72, 124, 33, 13, "LFE", kCentre},
-    {Kind::PathField, 264, 16, 321, 17, "", kLeft},
-    {Kind::PathField, 264, 40, 321, 17, "", kLeft},
-    {Kind::PathField, 264, 64, 321, 17, "", kLeft},
-    {Kind::PathField, 264, 88, 321, 17, "", kLeft},
-    {Kind::PathField, 264, 112, 321, 17, "", kLeft},
-    {Kind::PathField, 264, 136, 321, 17, "", kLeft},
-    {Kind::PathField, 264, 168, 321, 17, "", kLeft},
-    {Kind::PushButton, 184, 168, 73, 17, "Save as:", kLeft},
-    {Kind::PushButton, 520, 200, 65, 25, "Cancel", kLeft},
-    {Kind::PushButton, 448, 200, 65, 25, "OK", kLeft},
-};
+Qt::Alignment QtAlign(Align align) {
+  switch (align) {
+    case Align::Left:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+    case Align::Centre:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Align::Right:
+      return Qt::AlignRight | Qt::AlignVCenter;
+  }
+  return Qt::AlignLeft | Qt::AlignVCenter;
+}
 
 QWidget* Create(const Control& c, QDialog* parent) {
   switch (c.kind) {
@@ -74,7 +39,7 @@ QWidget* Create(const Control& c, QDialog* parent) {
     }
     case Kind::Label: {
       auto* label = new QLabel(QString::fromLatin1(c.text), parent);
-      label->setAlignment(c.align);
+      label->setAlignment(QtAlign(c.align));
       return label;
     }
     case Kind::Rule: {
@@ -111,10 +76,10 @@ int main(int argc, char** argv) {
                     QStringLiteral("Liberation Sans")});
   font.setPixelSize(11);
   window.setFont(font);
-  for (const Control& c : kControls) {
+  for (const Control& c : bench::kControls) {
     Create(c, &window)->setGeometry(c.left, c.top, c.width, c.height);
   }
-  window.setFixedSize(593, 233);
+  window.setFixedSize(bench::kClientWidth, bench::kClientHeight);
   QObject::connect(&window, &QDialog::finished, &app, &QApplication::quit);
   window.show();
   return app.exec();
