@@ -4,7 +4,9 @@
 # Wine's output goes to files, never to a pipe: its background processes keep a pipe
 # open and whatever reads it would wait for ever.
 
-mux_wine_font=/usr/share/wine/fonts/ms_sans_serif.ttf
+# "MS Sans Serif" is a bitmap font (Wine skips the .ttf of the same name); Marlett draws
+# the caption's close box.
+mux_wine_fonts=(/usr/share/wine/fonts/sserife.fon /usr/share/wine/fonts/marlett.ttf)
 
 # Creates the prefix with the null graphics driver, the window font and X11 windows that
 # need no window manager, then starts one persistent wineserver for all the tests.
@@ -16,9 +18,9 @@ mux_wine_prefix_create() {
   mux_wine_reg 'HKCU\Software\Wine\Drivers' Graphics null
   # Without a window manager Wine waits 2 s for every managed window that closes.
   mux_wine_reg 'HKCU\Software\Wine\X11 Driver' Managed N
-  # Without it Wine draws "MS Sans Serif" with another face 12 pixels high and the
+  # Without them Wine draws "MS Sans Serif" with another face 12 pixels high and the
   # window shrinks.
-  cp "$mux_wine_font" "$WINEPREFIX/drive_c/windows/Fonts/"
+  cp "${mux_wine_fonts[@]}" "$WINEPREFIX/drive_c/windows/Fonts/"
   # The registry is read when the server starts: let this one end with it written out.
   wineserver -w
   mux_wine_server_start
