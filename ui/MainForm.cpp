@@ -180,7 +180,7 @@ void TfmMain::BindControls() {
 }
 
 void TfmMain::CreateChoosers() {
-  // Only the settings: Qt's dialogs are made when first run, which keeps start-up short.
+  // Only the settings: the platform's dialogs are made when run, which keeps start-up short.
   dlgOpen = InsertComponent(std::make_unique<vcl::TOpenDialog>(*this));
   dlgOpen->SetName("dlgOpen");
   dlgOpen->Filter = "Microsoft PCM Wave file (*.wav)|*.wav";

@@ -1,4 +1,4 @@
-#include "platform/vcl/qt_mapping.h"
+#include "platform/vcl/qt/qt_mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,6 @@ struct OptionsCase {
   bool confirmOverwrite;
   bool sizeGrip;
   bool pathMustExist;
-  bool changeDir;
 };
 
 class QtFileDialogSettingsTest : public testing::TestWithParam<OptionsCase> {};
@@ -63,7 +62,6 @@ TEST_P(QtFileDialogSettingsTest, MapsEveryOption) {
   EXPECT_EQ(!s.options.testFlag(QFileDialog::DontConfirmOverwrite), c.confirmOverwrite);
   EXPECT_EQ(s.sizeGripEnabled, c.sizeGrip);
   EXPECT_EQ(s.pathMustExist, c.pathMustExist);
-  EXPECT_EQ(s.changeDir, c.changeDir);
 }
 
 using enum TOpenOption;
@@ -76,7 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 QFileDialog::ExistingFile,
                                 false,
                                 true,
-                                true,
                                 true},
                     OptionsCase{"ListChooser",
                                 TFileDialogKind::Save,
@@ -84,7 +81,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 QFileDialog::AcceptSave,
                                 QFileDialog::AnyFile,
                                 false,
-                                true,
                                 true,
                                 true},
                     OptionsCase{"NoOptions",
@@ -94,15 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 QFileDialog::AnyFile,
                                 false,
                                 false,
-                                false,
-                                true},
+                                false},
                     OptionsCase{"PromptAndKeepFolder",
                                 TFileDialogKind::Save,
                                 {ofOverwritePrompt, ofNoChangeDir},
                                 QFileDialog::AcceptSave,
                                 QFileDialog::AnyFile,
                                 true,
-                                false,
                                 false,
                                 false}),
     [](const auto& row) { return std::string(row.param.name); });
