@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/current_folder.h"
 #include "platform/rtl/full_path.h"
 #include "platform/rtl/io_error_text.h"
 #include "platform/rtl/os_output.h"
@@ -382,6 +383,16 @@ void OsOutput::Release() {
   if (s.existingFd >= 0)
     ::close(s.existingFd);  // drops the locks
   s = State{};
+}
+
+// ---- Current folder
+
+bool ChangeToFolderOf(const std::string& path) {
+  const std::size_t end = path.find_last_of('/');
+  if (end == std::string::npos)
+    return false;
+  const std::string folder = end == 0 ? "/" : path.substr(0, end);
+  return ::chdir(folder.c_str()) == 0;
 }
 
 }  // namespace rtl

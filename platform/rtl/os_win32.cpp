@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/current_folder.h"
 #include "platform/rtl/full_path.h"
 #include "platform/rtl/io_error_text.h"
 #include "platform/rtl/os_output.h"
@@ -286,6 +287,19 @@ void OsOutput::Release() {
   if (s.createdTarget)
     ::DeleteFileA(s.path.c_str());
   s.createdTarget = false;
+}
+
+// ---- Current folder
+
+bool ChangeToFolderOf(const std::string& path) {
+  const std::size_t end = path.find_last_of("\\/");
+  if (end == std::string::npos)
+    return false;
+  std::string folder = path.substr(0, end);
+  // "C:" alone would mean the drive's own current folder, not its root.
+  if (folder.empty() || folder.back() == ':')
+    folder += '\\';
+  return ::SetCurrentDirectoryA(folder.c_str()) != FALSE;
 }
 
 }  // namespace rtl

@@ -1,8 +1,6 @@
 #include "platform/vcl/file_dialog.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "platform/rtl/current_folder.h"
 #include "platform/vcl/form.h"
 
 namespace vcl {
@@ -36,8 +34,7 @@ bool TFileDialog::Execute() {
   if (!Options.contains(TOpenOption::ofNoChangeDir)) {
     // Not restoring the folder is the platform's way: the next chooser opens where the last
     // one ended. A failure here changes nothing the user relies on.
-    std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::path(FileName).parent_path(), ignored);
+    rtl::ChangeToFolderOf(FileName);
   }
   return true;
 }

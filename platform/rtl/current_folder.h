@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace rtl {
+
+// Makes the folder that holds `path` (an absolute file path) the process's current
+// folder; false when that is not possible. Each platform implements it in its OS source.
+bool ChangeToFolderOf(const std::string& path);
+
+}  // namespace rtl

@@ -1,0 +1,57 @@
+#include "platform/vcl/button.h"
+
+#include "platform/vcl/form.h"
+#include "platform/vcl/win32/code_page_text.h"
+#include "platform/vcl/win32/native.h"
+
+namespace vcl {
+
+namespace {
+
+class ButtonImpl : public TControl::Impl {
+ public:
+  explicit ButtonImpl(TForm& owner) : Impl(owner, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP) {}
+
+  void Command(WORD notification) override {
+    if (notification == BN_CLICKED)
+      static_cast<TButton&>(Control()).Click();
+  }
+
+  bool isDefault = false;
+};
+
+ButtonImpl& NativeButton(const TButton& button) {
+  return static_cast<ButtonImpl&>(button.Native());
+}
+
+}  // namespace
+
+TButton::TButton(TForm& owner) : TControl(owner, std::make_unique<ButtonImpl>(owner)) {}
+
+std::string TButton::Caption() const {
+  return Native().Text;
+}
+
+void TButton::SetCaption(const std::string& caption) {
+  Native().Text = caption;
+  SetWindowTextW(Native().Handle(), win32::WideFromCodePage(caption).c_str());
+}
+
+bool TButton::Default() const {
+  return NativeButton(*this).isDefault;
+}
+
+void TButton::SetDefault(bool isDefault) {
+  if (isDefault == Default())
+    return;
+  NativeButton(*this).isDefault = isDefault;
+  // The thick frame only; which button Enter presses is the form's rule.
+  SendMessageW(Native().Handle(), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+void TButton::Click() {
+  if (Enabled() && OnClick)
+    OnClick(this);
+}
+
+}  // namespace vcl

@@ -1,0 +1,41 @@
+#include "platform/vcl/win32/code_page_text.h"
+
+#include <windows.h>
+
+namespace vcl::win32 {
+
+std::wstring WideFromCodePage(std::string_view text) {
+  if (text.empty())
+    return {};
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+std::optional<std::string> CodePageFromWide(std::wstring_view text) {
+  if (text.empty())
+    return std::string();
+  const int size = static_cast<int>(text.size());
+  const UINT codePage = GetACP();
+  // UTF-8 holds every character; it only refuses unpaired surrogates, and takes neither
+  // the best-fit flag nor the used-default question.
+  const bool utf8 = codePage == CP_UTF8;
+  const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+  BOOL usedDefault = FALSE;
+  BOOL* askUsedDefault = utf8 ? nullptr : &usedDefault;
+  const int length =
+      WideCharToMultiByte(codePage, flags, text.data(), size, nullptr, 0, nullptr, askUsedDefault);
+  if (length <= 0 || usedDefault)
+    return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(codePage, flags, text.data(), size, bytes.data(), length, nullptr, nullptr);
+  // A double-byte code page may still map a character one way only: the bytes must give
+  // back the very text the user saw.
+  if (WideFromCodePage(bytes) != text)
+    return std::nullopt;
+  return bytes;
+}
+
+}  // namespace vcl::win32

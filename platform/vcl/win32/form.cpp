@@ -1,0 +1,299 @@
+#include "platform/vcl/form.h"
+
+#include "platform/vcl/button.h"
+#include "platform/vcl/control.h"
+#include "platform/vcl/win32/code_page_text.h"
+#include "platform/vcl/win32/native.h"
+
+namespace vcl {
+
+namespace {
+
+constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
+// The modal frame leaves the caption without an icon; the task bar still shows one.
+constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
+constexpr int kDesignFontPoints = 8;
+
+HFONT CreateFormFont() {
+  HDC screen = GetDC(nullptr);
+  const int height = -MulDiv(kDesignFontPoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  ReleaseDC(nullptr, screen);
+  return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+}
+
+int TextHeightOf(HFONT font) {
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ previous = SelectObject(screen, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(screen, &metrics);
+  SelectObject(screen, previous);
+  ReleaseDC(nullptr, screen);
+  return metrics.tmHeight;
+}
+
+const wchar_t kFormClass[] = L"VessiroMuxForm";
+
+bool IsChildOf(HWND parent, HWND window) {
+  return window != nullptr && IsChild(parent, window);
+}
+
+}  // namespace
+
+TForm::Impl::Impl(TForm& form) : form_(form) {
+  static const ATOM windowClass = [] {
+    WNDCLASSEXW formClass{};
+    formClass.cbSize = sizeof(formClass);
+    formClass.lpfnWndProc = WindowProc;
+    formClass.hInstance = GetModuleHandleW(nullptr);
+    formClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    formClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    // No icon: Wine would draw it in a modal frame's caption. The program file and its
+    // shortcut still show the program's icon.
+    formClass.lpszClassName = kFormClass;
+    return RegisterClassExW(&formClass);
+  }();
+  (void)windowClass;
+  font_ = CreateFormFont();
+  textHeight_ = TextHeightOf(font_);
+  handle_ = CreateWindowExW(kFormExStyle, kFormClass, L"", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                            0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+}
+
+TForm::Impl::~Impl() {
+  DestroyWindow(handle_);
+  DeleteObject(font_);
+}
+
+TForm::Impl* TForm::Impl::FromHandle(HWND handle) {
+  wchar_t className[64] = {};
+  if (handle == nullptr || GetClassNameW(handle, className, 64) == 0 ||
+      lstrcmpW(className, kFormClass) != 0)
+    return nullptr;
+  return reinterpret_cast<Impl*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK TForm::Impl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* impl = static_cast<Impl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl));
+    impl->handle_ = window;
+  }
+  Impl* impl = reinterpret_cast<Impl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (impl == nullptr)
+    return DefWindowProcW(window, message, wParam, lParam);
+  return impl->OnMessage(message, wParam, lParam);
+}
+
+LRESULT TForm::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(handle_, &paint);
+      PaintGraphics(dc, {0, 0}, paint.rcPaint);
+      EndPaint(handle_, &paint);
+      return 0;
+    }
+    case WM_COMMAND:
+      if (TControl* control = TControl::Impl::FromHandle(reinterpret_cast<HWND>(lParam)))
+        control->Native().Command(HIWORD(wParam));
+      // IDOK and IDCANCEL from the dialog manager are ignored on purpose: Enter and Esc
+      // are handled by DialogKey, and the close box only closes.
+      return 0;
+    case DM_GETDEFID:
+      // Lets the dialog manager draw the right default button; it never presses it.
+      if (TButton* button = DefaultButton(); button != nullptr && button->Enabled())
+        return MAKELRESULT(GetDlgCtrlID(button->Native().Handle()), DC_HASDEFID);
+      return 0;
+    case WM_ACTIVATE:
+      // Keeps the focus on the control that had it while a chooser or box was open, as a
+      // dialog does; the default would put it on the form itself.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        if (HWND focus = GetFocus(); IsChildOf(handle_, focus))
+          focusWhileInactive_ = focus;
+      } else if (focusWhileInactive_ != nullptr && IsWindow(focusWhileInactive_)) {
+        SetFocus(focusWhileInactive_);
+      }
+      return 0;
+    case WM_CLOSE:
+      form_.Close();
+      return 0;
+  }
+  return DefWindowProcW(handle_, message, wParam, lParam);
+}
+
+void TForm::Impl::PaintGraphics(HDC dc, POINT origin, const RECT& area) const {
+  POINT previous;
+  SetViewportOrgEx(dc, origin.x, origin.y, &previous);
+  for (int i = 0; i < form_.ComponentCount(); ++i) {
+    const auto* control = dynamic_cast<const TControl*>(form_.Components(i));
+    RECT overlap;
+    if (control != nullptr && control->Native().Handle() == nullptr &&
+        IntersectRect(&overlap, &control->Native().Bounds, &area))
+      control->Native().Paint(dc);
+  }
+  SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
+}
+
+void TForm::Impl::Invalidate(const RECT& area) const {
+  RedrawWindow(handle_, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void TForm::Impl::FocusChild(HWND child) {
+  if (GetActiveWindow() == handle_)
+    SetFocus(child);
+  else
+    focusWhileInactive_ = child;
+}
+
+HWND TForm::Impl::FocusedChild() const {
+  HWND focus = GetFocus();
+  return IsChildOf(handle_, focus) ? focus : focusWhileInactive_;
+}
+
+TButton* TForm::Impl::DefaultButton() const {
+  for (int i = 0; i < form_.ComponentCount(); ++i) {
+    if (auto* button = dynamic_cast<TButton*>(form_.Components(i)); button && button->Default())
+      return button;
+  }
+  return nullptr;
+}
+
+bool TForm::Impl::PreTranslate(const MSG& message) {
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
+    return false;
+  const auto key = static_cast<TKey>(message.wParam);
+  const TShiftState shift = win32::KeyboardShiftState();
+  if (key == vkReturn || key == vkEscape) {
+    DialogKey(key, shift);
+    return true;
+  }
+  return (shift & (ssCtrl | ssAlt)) != 0 && form_.ShortCut(key, shift);
+}
+
+void TForm::Impl::DialogKey(TKey key, TShiftState shift) {
+  // The dialog manager would act on Enter and Esc whatever the modifiers, press a
+  // disabled default button and keep pressing the default after a click moved the focus;
+  // our rules are kept here instead, and it never sees these two keys.
+  if (shift != ssNone)
+    return;
+  TButton* button = nullptr;
+  if (key == vkEscape) {
+    button = form_.CancelButton();
+  } else if (key == vkReturn) {
+    button = dynamic_cast<TButton*>(form_.ActiveControl());
+    if (button == nullptr)
+      button = DefaultButton();
+  }
+  if (button != nullptr)
+    button->Click();
+}
+
+TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {}
+
+TForm::~TForm() {
+  components_.clear();
+}
+
+void TForm::SetName(const std::string& name) {
+  TComponent::SetName(name);
+}
+
+std::string TForm::Caption() const {
+  const int length = GetWindowTextLengthW(impl_->Handle());
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  GetWindowTextW(impl_->Handle(), text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  return win32::CodePageFromWide(text).value_or(std::string());
+}
+
+void TForm::SetCaption(const std::string& caption) {
+  SetWindowTextW(impl_->Handle(), win32::WideFromCodePage(caption).c_str());
+}
+
+void TForm::SetClientSize(int width, int height) {
+  RECT frame{0, 0, width, height};
+  AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+  SetWindowPos(impl_->Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int TForm::ClientWidth() const {
+  RECT client;
+  GetClientRect(impl_->Handle(), &client);
+  return client.right;
+}
+
+int TForm::ClientHeight() const {
+  RECT client;
+  GetClientRect(impl_->Handle(), &client);
+  return client.bottom;
+}
+
+int TForm::TextHeight() const {
+  return impl_->TextHeight();
+}
+
+TControl* TForm::ActiveControl() const {
+  return TControl::Impl::FromHandle(impl_->FocusedChild());
+}
+
+void TForm::SetActiveControl(TControl* control) {
+  impl_->FocusChild(control->Native().Handle());
+}
+
+std::vector<TControl*> TForm::TabOrder() const {
+  // The dialog manager's order: the child windows that take Tab, in their z-order.
+  std::vector<TControl*> order;
+  for (HWND child = GetWindow(impl_->Handle(), GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (TControl* control = TControl::Impl::FromHandle(child); control && control->TabStop())
+      order.push_back(control);
+  }
+  return order;
+}
+
+void TForm::SendKey(TKey key, TShiftState shift) {
+  if (key == vkReturn || key == vkEscape) {
+    impl_->DialogKey(key, shift);
+    return;
+  }
+  if (key == vkTab && (shift & (ssCtrl | ssAlt)) == 0) {
+    HWND next = GetNextDlgTabItem(impl_->Handle(), impl_->FocusedChild(), (shift & ssShift) != 0);
+    if (next != nullptr)
+      impl_->FocusChild(next);
+    return;
+  }
+  if ((shift & (ssCtrl | ssAlt)) != 0 && ShortCut(key, shift))
+    return;
+  if (HWND focus = GetFocus(); IsChildOf(impl_->Handle(), focus)) {
+    SendMessageW(focus, WM_KEYDOWN, key, 0);
+    SendMessageW(focus, WM_KEYUP, key, 0);
+  }
+}
+
+void TForm::Show() {
+  RECT frame;
+  GetWindowRect(impl_->Handle(), &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  SetWindowPos(impl_->Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  // Activation focuses the control chosen while the form was hidden (WM_ACTIVATE).
+  ShowWindow(impl_->Handle(), SW_SHOW);
+  SetForegroundWindow(impl_->Handle());
+  UpdateWindow(impl_->Handle());
+}
+
+void TForm::Close() {
+  ShowWindow(impl_->Handle(), SW_HIDE);
+  if (impl_->EndsLoop)
+    PostQuitMessage(0);
+}
+
+bool TForm::Visible() const {
+  return IsWindowVisible(impl_->Handle()) != FALSE;
+}
+
+}  // namespace vcl

@@ -1,0 +1,80 @@
+#include "platform/vcl/label.h"
+
+#include "platform/vcl/form.h"
+#include "platform/vcl/win32/code_page_text.h"
+#include "platform/vcl/win32/native.h"
+#include "platform/vcl/win32/win32_mapping.h"
+
+namespace vcl {
+
+namespace {
+
+constexpr DWORD kAlignStyles = SS_LEFT | SS_CENTER | SS_RIGHT;
+
+class LabelImpl : public TControl::Impl {
+ public:
+  explicit LabelImpl(TForm& owner)
+      : Impl(owner, L"STATIC", SS_NOPREFIX | win32::StaticAlignStyle(TAlignment::taLeftJustify)) {}
+};
+
+int TextWidth(HWND window, HFONT font, const std::wstring& text) {
+  HDC dc = GetDC(window);
+  HGDIOBJ previous = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, previous);
+  ReleaseDC(window, dc);
+  return size.cx;
+}
+
+}  // namespace
+
+TLabel::TLabel(TForm& owner) : TControl(owner, std::make_unique<LabelImpl>(owner)) {}
+
+std::string TLabel::Caption() const {
+  return Native().Text;
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+  if (caption == Native().Text)
+    return;
+  Native().Text = caption;
+  SetWindowTextW(Native().Handle(), win32::WideFromCodePage(caption).c_str());
+  AdjustSize();
+}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+  if (alignment == alignment_)
+    return;
+  alignment_ = alignment;
+  HWND window = Native().Handle();
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  SetWindowLongW(window, GWL_STYLE,
+                 static_cast<LONG>((static_cast<DWORD>(style) & ~kAlignStyles) |
+                                   win32::StaticAlignStyle(alignment)));
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+  if (autoSize == autoSize_)
+    return;
+  autoSize_ = autoSize;
+  AdjustSize();
+}
+
+void TLabel::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+  AdjustSize();
+}
+
+void TLabel::AdjustSize() {
+  if (!autoSize_)
+    return;
+  const int width =
+      TextWidth(Native().Handle(), Owner().Native().Font(), win32::WideFromCodePage(Native().Text));
+  const int height = Owner().TextHeight();
+  const int left = alignment_ == TAlignment::taRightJustify ? Left() + Width() - width : Left();
+  TControl::SetBounds(left, Top(), width, height);
+}
+
+}  // namespace vcl

@@ -1,0 +1,110 @@
+#pragma once
+
+// The native side of the layer's classes on Win32: what each TForm, TControl and
+// TApplication owns. Private to this backend.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/vcl/application.h"
+#include "platform/vcl/control.h"
+#include "platform/vcl/form.h"
+
+namespace vcl {
+
+class TButton;
+
+// A windowed control owns one child window of its form's; a graphic one (a shape, the
+// rule) has none and is painted by the form, in creation order, like the design's
+// graphic controls.
+class TControl::Impl {
+ public:
+  virtual ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  // Called by TControl's constructor, once the control exists.
+  void Attach(TControl& control);
+  TControl& Control() const { return *control_; }
+  HWND Handle() const { return handle_; }
+
+  RECT Bounds{};
+  bool Enabled = true;
+  std::string Text;  // the caption as given, so that it reads back byte for byte
+
+  // A graphic control draws itself on the form's device context, in client pixels.
+  virtual void Paint(HDC) const {}
+  // A notification that the child window sent to the form (WM_COMMAND).
+  virtual void Command(WORD) {}
+
+  // The control whose child window `handle` is, or null.
+  static TControl* FromHandle(HWND handle);
+
+ protected:
+  Impl() = default;
+  // Creates the child window of `owner`'s window, with the form's font.
+  Impl(TForm& owner, const wchar_t* windowClass, DWORD style);
+
+ private:
+  TControl* control_ = nullptr;
+  HWND handle_ = nullptr;
+};
+
+class TForm::Impl {
+ public:
+  explicit Impl(TForm& form);
+  ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  HWND Handle() const { return handle_; }
+  HFONT Font() const { return font_; }
+  int TextHeight() const { return textHeight_; }
+
+  // Paints every graphic control whose bounds meet `area` (client pixels) on `dc`, whose
+  // origin lies at `origin` in the form's client area.
+  void PaintGraphics(HDC dc, POINT origin, const RECT& area) const;
+  // Repaints an area of the client, the child windows over it included.
+  void Invalidate(const RECT& area) const;
+
+  // Enter and Esc by our rules, and Ctrl/Alt shortcuts, before the dialog manager sees
+  // them. True when the message was used up.
+  bool PreTranslate(const MSG& message);
+  // Enter presses the focused push button, else the default one, Esc the cancel button;
+  // only without Shift, Ctrl or Alt, and only an enabled button.
+  void DialogKey(TKey key, TShiftState shift);
+
+  // Focuses a child window now when the form is active, else when it becomes active.
+  void FocusChild(HWND child);
+  // The child that has the focus, or would have it once the form is active again.
+  HWND FocusedChild() const;
+
+  // Closing the main form ends the event loop.
+  bool EndsLoop = false;
+
+  static Impl* FromHandle(HWND handle);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  TButton* DefaultButton() const;
+
+  TForm& form_;
+  HWND handle_ = nullptr;
+  HFONT font_ = nullptr;
+  int textHeight_ = 13;
+  // Where the focus was when another window (a chooser, a box) took it.
+  HWND focusWhileInactive_ = nullptr;
+};
+
+namespace win32 {
+
+// The modifier keys held now.
+TShiftState KeyboardShiftState();
+
+// The layer's message dispatch: our key rules and the dialog manager first.
+void DispatchMessageOf(MSG& message);
+
+}  // namespace win32
+
+}  // namespace vcl
