@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -56,12 +57,17 @@ class ModalHandler {
       return;
     done_ = true;
     InHand().push_back(modal);
-    action_(modal);
-    std::erase(InHand(), modal);
-    if (modal->isVisible()) {
-      QTest::qFail(qPrintable("the action left " + Describe(modal) + " open"), __FILE__, __LINE__);
-      Close(modal);
-    }
+    // Acted on from a timer of its own: Qt never fires a timer again while its own slot
+    // runs, and the poll must go on to catch a box that opens during the action.
+    QTimer::singleShot(0, &timer_, [this, raw = modal, modal = QPointer<QWidget>(modal)] {
+      action_(modal);
+      std::erase(InHand(), raw);
+      if (modal && modal->isVisible()) {
+        QTest::qFail(qPrintable("the action left " + Describe(modal) + " open"), __FILE__,
+                     __LINE__);
+        Close(modal);
+      }
+    });
   }
 
   static void RejectUnexpected(QWidget* modal) {
