@@ -12,6 +12,9 @@ namespace {
 class ButtonWidget : public QPushButton {
  public:
   using QPushButton::QPushButton;
+  // The dialog lends the default role to whichever push button has the focus; this is
+  // the one it returns to.
+  bool designedDefault = false;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -26,8 +29,8 @@ class ButtonWidget : public QPushButton {
   }
 };
 
-QPushButton* Button(const TButton& button) {
-  return static_cast<QPushButton*>(QtWidget(button));
+ButtonWidget* Button(const TButton& button) {
+  return static_cast<ButtonWidget*>(QtWidget(button));
 }
 
 }  // namespace
@@ -48,10 +51,13 @@ void TButton::SetCaption(const std::string& caption) {
 }
 
 bool TButton::Default() const {
-  return Button(*this)->isDefault();
+  return Button(*this)->designedDefault;
 }
 
 void TButton::SetDefault(bool isDefault) {
+  if (isDefault == Default())
+    return;
+  Button(*this)->designedDefault = isDefault;
   Button(*this)->setDefault(isDefault);
 }
 
