@@ -14,7 +14,7 @@ mux_wine_prefix_create() {
   local log=$WINEPREFIX.log
   mkdir -p "$WINEPREFIX"
   # Without a display the prefix's first boot cannot load the X11 driver; it needs none.
-  (unset DISPLAY WAYLAND_DISPLAY; "$MUX_WINE" wineboot --init) >"$log" 2>&1
+  (unset DISPLAY WAYLAND_DISPLAY; "$MUX_WINE" wineboot --init) </dev/null >"$log" 2>&1
   mux_wine_reg 'HKCU\Software\Wine\Drivers' Graphics null
   # Without a window manager Wine waits 2 s for every managed window that closes.
   mux_wine_reg 'HKCU\Software\Wine\X11 Driver' Managed N
@@ -40,5 +40,5 @@ mux_wine_server_start() {
 }
 
 mux_wine_reg() {
-  "$MUX_WINE" reg add "$1" /v "$2" /d "$3" /f >>"$WINEPREFIX.log" 2>&1
+  "$MUX_WINE" reg add "$1" /v "$2" /d "$3" /f </dev/null >>"$WINEPREFIX.log" 2>&1
 }

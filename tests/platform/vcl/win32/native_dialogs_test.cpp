@@ -1,0 +1,144 @@
+// The platform's own file dialogs and message box behind the layer's seams, driven from a
+// timer inside their modal loops.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/vcl/application.h"
+#include "platform/vcl/file_chooser.h"
+#include "platform/vcl/form.h"
+#include "platform/vcl/message_box.h"
+#include "platform/vcl/win32/native.h"
+#include "tests/platform/vcl/win32/dialog_driver.h"
+#include "tests/ui/window_test_kit.h"
+
+namespace {
+
+using namespace vcl;
+
+const TOpenOptions kWavOptions = {TOpenOption::ofHideReadOnly, TOpenOption::ofPathMustExist,
+                                  TOpenOption::ofFileMustExist, TOpenOption::ofEnableSizing};
+
+class NativeDialogs : public testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm>();
+    form_->SetClientSize(200, 100);
+    form_->Show();
+    Application->ProcessMessages();
+  }
+  void TearDown() override {
+    form_.reset();
+    Application->ProcessMessages();
+  }
+
+  static TFileChooserRequest WavRequest() {
+    return {TFileDialogKind::Open,
+            "Select WAV file for Left Front channel",
+            "Microsoft PCM Wave file (*.wav)|*.wav",
+            "wav",
+            "*.wav",
+            ".",
+            kWavOptions};
+  }
+  static TFileChooserRequest ListRequest() {
+    return {TFileDialogKind::Save,
+            "Vessiro MUX list file",
+            "Vessiro MUX list file (*.mux)|*.mux",
+            "mux",
+            "*.mux",
+            "",
+            {TOpenOption::ofHideReadOnly, TOpenOption::ofPathMustExist}};
+  }
+
+  std::optional<std::string> RunTyping(const TFileChooserRequest& request, const std::wstring& name,
+                                       std::wstring* title = nullptr) {
+    DialogDriver driver([&](HWND dialog) { DialogDriver::TypeNameAndAccept(dialog, name); });
+    std::optional<std::string> chosen = NativeFileChooser().Run(*form_, request);
+    EXPECT_TRUE(driver.Acted()) << "no dialog appeared";
+    if (title != nullptr)
+      *title = driver.Title();
+    return chosen;
+  }
+
+  TestFolder folder_;
+  std::unique_ptr<TForm> form_;
+};
+
+TEST_F(NativeDialogs, OpenChooserReturnsTheExistingFileUnderItsTitle) {
+  folder_.MakeFile("a.wav");
+  std::wstring title;
+  EXPECT_EQ(RunTyping(WavRequest(), L"a.wav", &title), folder_.Path("a.wav"));
+  EXPECT_EQ(title, L"Select WAV file for Left Front channel");
+}
+
+TEST_F(NativeDialogs, ACancelledChooserReturnsNothing) {
+  DialogDriver driver(DialogDriver::Cancel);
+  EXPECT_EQ(NativeFileChooser().Run(*form_, WavRequest()), std::nullopt);
+  EXPECT_TRUE(driver.Acted());
+}
+
+TEST_F(NativeDialogs, SaveChooserAppendsItsDefaultExtension) {
+  std::wstring title;
+  EXPECT_EQ(RunTyping(ListRequest(), L"list", &title), folder_.Path("list.mux"));
+  EXPECT_EQ(title, L"Vessiro MUX list file");
+}
+
+TEST_F(NativeDialogs, OpenChooserAppendsItsDefaultExtension) {
+  if (RunningUnderWine())
+    GTEST_SKIP() << "Wine's Open dialog refuses a name typed without extension instead of "
+                    "appending the default one; Windows appends it";
+  folder_.MakeFile("take2.wav");
+  EXPECT_EQ(RunTyping(WavRequest(), L"take2"), folder_.Path("take2.wav"));
+}
+
+TEST_F(NativeDialogs, AFileWhoseNameTheCodePageCannotHoldIsRefused) {
+  if (GetACP() == CP_UTF8)
+    GTEST_SKIP() << "UTF-8 code page: every name has its bytes";
+  // "sx.wav" is the name that the narrow dialog would hand back in its place.
+  folder_.MakeFile("sx.wav");
+  const std::wstring name = L"\u015dx.wav";
+  HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  EXPECT_EQ(RunTyping(WavRequest(), name), std::nullopt);
+  DeleteFileW(name.c_str());
+}
+
+TEST_F(NativeDialogs, ErrorBoxIsTheSystemBoxCentredWithTitleTextIconAndOneOK) {
+  std::wstring text, okCaption;
+  bool hasCancel = true, hasIcon = false;
+  RECT frame{};
+  DialogDriver driver([&](HWND box) {
+    wchar_t buffer[512] = {};
+    GetDlgItemTextW(box, 0xFFFF, buffer, 512);  // the box's text
+    text = buffer;
+    GetDlgItemTextW(box, IDOK, buffer, 512);
+    okCaption = buffer;
+    hasCancel = GetDlgItem(box, IDCANCEL) != nullptr && IsWindowVisible(GetDlgItem(box, IDCANCEL));
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      hasIcon = hasIcon || (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+    GetWindowRect(box, &frame);
+    // Esc closes a box whose only button is OK.
+    PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_ESCAPE, 1);
+  });
+  const TMsgDlgBtn pressed =
+      NativeMessageBoxRunner().Run(*form_, {"Fehler",
+                                            "Error writing mux file: Dateizugriff verweigert",
+                                            TMsgDlgType::mtError,
+                                            {TMsgDlgBtn::mbOK}});
+  ASSERT_TRUE(driver.Acted());
+  EXPECT_EQ(pressed, TMsgDlgBtn::mbOK);
+  EXPECT_EQ(driver.Title(), L"Fehler");
+  EXPECT_EQ(text, L"Error writing mux file: Dateizugriff verweigert");
+  EXPECT_EQ(okCaption, L"OK");
+  EXPECT_FALSE(hasCancel);
+  EXPECT_TRUE(hasIcon);
+  EXPECT_NEAR(frame.left + frame.right, GetSystemMetrics(SM_CXSCREEN), 1);
+  EXPECT_NEAR(frame.top + frame.bottom, GetSystemMetrics(SM_CYSCREEN), 1);
+}
+
+}  // namespace

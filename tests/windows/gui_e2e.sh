@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# One round of the Windows program under Wine in a private X server, driven like a user
+# with xdotool: the six speakers, "Save as:" into a folder that then disappears, OK (one
+# error box), "Save as:" again, OK; the list file must hold the six paths exactly.
+# Called by tests/windows/run with the Wine prefix prepared (wine_prefix.sh), its server
+# running and MUX_WINE set.
+#   gui_e2e.sh <vessiro-mux-wizard.exe>
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+# shellcheck source=wine_prefix.sh
+source "$here/wine_prefix.sh"
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+  if [[ -n $program_pid ]]; then kill "$program_pid" 2>/dev/null || true; fi
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  mux_wine_use_driver null  # the prefix as the other tests expect it
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "gui_e2e: $*" >&2
+  exit 1
+}
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [[ -s "$work/display" ]] && break
+  sleep 0.1
+done
+export DISPLAY=:$(head -n 1 "$work/display")
+mux_wine_use_driver x11
+
+# Waits for a top-level window with exactly this title and prints its id.
+window_named() {
+  local id
+  id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+  [[ -n $id ]] || fail "no window \"$1\" appeared"
+  echo "$id"
+}
+
+# Types into the focused control of the window and presses Enter.
+type_and_enter() {
+  timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
+  xdotool key --delay 20 End shift+Home
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+}
+
+gone_after() {
+  for _ in $(seq 100); do
+    xdotool search --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "window \"$1\" did not close"
+}
+
+folder=$work/wavs
+mkdir -p "$folder/gone"
+channels=(LF CF RF LS RS LFE)
+titles=("Left Front" "Center Front" "Right Front" "Left Surround" "Right Surround"
+  "Low Frequency Effects")
+# Centres of the speaker squares in design pixels: the font is the design's, so there is
+# no scaling.
+centres=("24 40" "88 40" "152 40" "24 168" "152 168" "88 104")
+for channel in "${channels[@]}"; do echo RIFF >"$folder/$channel.wav"; done
+
+(cd "$folder" && exec "$MUX_WINE" "$exe" >"$work/program.log" 2>&1) &
+program_pid=$!
+wizard=$(window_named "Vessiro MUX Wizard")
+eval "$(xdotool getwindowgeometry --shell "$wizard")"
+# Wine draws the frame itself (no window manager): the client area sits inside it.
+frame=$(((WIDTH - 593) / 2))
+client_x=$((X + frame))
+client_y=$((Y + HEIGHT - 233 - frame))
+click() { xdotool mousemove "$((client_x + $1))" "$((client_y + $2))" click 1; }
+
+for i in "${!channels[@]}"; do
+  # shellcheck disable=SC2086
+  click ${centres[$i]}
+  title="Select WAV file for ${titles[$i]} channel"
+  dialog=$(window_named "$title")
+  type_and_enter "$dialog" "${channels[$i]}.wav"
+  gone_after "$title"
+done
+
+click 220 176  # Save as:
+dialog=$(window_named "Vessiro MUX list file")
+type_and_enter "$dialog" 'gone\list.mux'
+gone_after "Vessiro MUX list file"
+rmdir "$folder/gone"
+click 480 212  # OK
+box=$(window_named "Fehler")
+timeout 5 xdotool windowfocus --sync "$box" >/dev/null 2>&1 || true
+xdotool key Return
+gone_after "Fehler"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended after a failed write"
+
+# The folder of the last choice is gone, and with it the process's current folder: the
+# new choice names its folder in full.
+windows_folder="Z:${folder//\//\\}"
+click 220 176
+dialog=$(window_named "Vessiro MUX list file")
+type_and_enter "$dialog" "$windows_folder\\list"
+
+gone_after "Vessiro MUX list file"
+click 480 212
+status=0
+timeout 20 tail --pid="$program_pid" -f /dev/null || fail "the program did not end after OK"
+wait "$program_pid" || status=$?
+program_pid=
+[[ $status -eq 0 ]] || fail "the program ended with status $status"
+
+for channel in "${channels[@]}"; do
+  printf '%s\\%s.wav\r\n' "$windows_folder" "$channel"
+done >"$work/expected.mux"
+cmp -s "$work/expected.mux" "$folder/list.mux" ||
+  fail "list.mux differs from the expected six lines: $(od -c "$folder/list.mux" | head -n 20)"
+echo "gui_e2e: six speakers, one error box, list written: passed"
