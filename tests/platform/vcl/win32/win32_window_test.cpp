@@ -47,8 +47,9 @@ class Win32Window : public testing::Test {
     }
     SetKeyboardState(state);
     HWND focus = GetFocus();
-    PostMessageW(focus, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? 0x20000001 : 1);
-    PostMessageW(focus, alt ? WM_SYSKEYUP : WM_KEYUP, key, alt ? 0xE0000001 : 0xC0000001);
+    // With Alt held the keyboard sends the system key messages; the repeat count is 1.
+    PostMessageW(focus, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1);
+    PostMessageW(focus, alt ? WM_SYSKEYUP : WM_KEYUP, key, 1);
     Application->ProcessMessages();
     const BYTE none[256] = {};
     SetKeyboardState(const_cast<BYTE*>(none));
