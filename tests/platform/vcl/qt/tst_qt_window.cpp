@@ -175,6 +175,8 @@ void TestQtWindow::windowIsAFixedCentredDialog() {
   QVERIFY(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));  // Wayland draws no maximise
   QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
   QVERIFY(Window()->windowIcon().isNull());
+  // The choosers are made when first run, not at start-up.
+  QVERIFY(Window()->findChildren<QFileDialog*>().isEmpty());
 
   const QFontInfo font(Window()->font());
   QVERIFY2(QStringList({"MS Sans Serif", "DejaVu Sans", "Liberation Sans"}).contains(font.family()),
