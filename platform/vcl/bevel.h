@@ -4,13 +4,11 @@
 
 namespace vcl {
 
-// A raised rule along the top of its box: a highlight line above a shadow line.
+// A raised rule along the top of its box: a highlight line above a shadow line. A drawing
+// only, hidden from assistive technology.
 class TBevel : public TControl {
  public:
   explicit TBevel(TForm& owner);
-
- private:
-  class BevelWidget;
 };
 
 }  // namespace vcl

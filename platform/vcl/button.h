@@ -5,8 +5,6 @@
 
 #include "platform/vcl/control.h"
 
-class QPushButton;
-
 namespace vcl {
 
 // A push button. The default button takes Enter, the cancel button Esc (through the form);
@@ -19,18 +17,13 @@ class TButton : public TControl {
   void SetCaption(const std::string& caption);
   bool Default() const;
   void SetDefault(bool isDefault);
-  bool Cancel() const { return cancel_; }
+  bool Cancel() const;
   void SetCancel(bool cancel);
 
-  // Presses the button as the user would.
+  // Presses the button as the user would; a disabled button does nothing.
   void Click();
 
   std::function<void(TObject*)> OnClick;
-
- private:
-  class ButtonWidget;
-  QPushButton* Button() const;
-  bool cancel_ = false;
 };
 
 }  // namespace vcl

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include <memory>
+#include <string>
 
 #include "platform/vcl/component.h"
 
@@ -9,32 +9,49 @@ namespace vcl {
 
 class TForm;
 
-// A component with a place on its form: it owns one Qt widget, a child of the form's.
+// A component with a place on its form. It owns one native object of the backend (Impl:
+// a Qt widget, a window handle...), made by the concrete class's constructor as a child of
+// the form's, and released with the control.
 class TControl : public TComponent {
  public:
+  class Impl;  // defined by each backend
   ~TControl() override;
 
   void SetName(const std::string& name) override;
 
+  // Place and size in the form's client pixels.
   virtual void SetBounds(int left, int top, int width, int height);
-  int Left() const { return widget_->x(); }
-  int Top() const { return widget_->y(); }
-  int Width() const { return widget_->width(); }
-  int Height() const { return widget_->height(); }
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
 
-  bool Enabled() const { return widget_->isEnabled(); }
+  bool Enabled() const;
   void SetEnabled(bool enabled);
+  // Whether the control takes the focus (by Tab or a click).
+  bool TabStop() const;
+
+  // The tooltip; empty shows none.
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
+  // What assistive technology reads out for the control.
+  const std::string& AccessibleName() const { return accessibleName_; }
+  void SetAccessibleName(const std::string& name);
+  const std::string& AccessibleDescription() const { return accessibleDescription_; }
+  void SetAccessibleDescription(const std::string& description);
 
   TForm& Owner() const { return owner_; }
-  QWidget* Widget() const { return widget_; }
+  Impl& Native() const { return *impl_; }
 
  protected:
-  TControl(TForm& owner, QWidget* widget);
+  TControl(TForm& owner, std::unique_ptr<Impl> impl);
 
  private:
   TForm& owner_;
-  // Guarded: the form's widget deletes its children when it goes first.
-  QPointer<QWidget> widget_;
+  std::unique_ptr<Impl> impl_;
+  std::string hint_;
+  std::string accessibleName_;
+  std::string accessibleDescription_;
 };
 
 }  // namespace vcl

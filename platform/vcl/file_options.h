@@ -15,4 +15,6 @@ enum class TOpenOption {
 
 using TOpenOptions = std::set<TOpenOption>;
 
+enum class TFileDialogKind { Open, Save };
+
 }  // namespace vcl

@@ -1,40 +1,77 @@
 #pragma once
 
-#include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/vcl/component.h"
-
-class QAbstractButton;
+#include "platform/vcl/keyboard.h"
 
 namespace vcl {
 
 class TControl;
+class TButton;
 
-// A fixed-size dialog window: it owns its components, and closing it ends its life on
-// screen. Built on QDialog because Qt gives default and cancel buttons to dialogs only.
+// A fixed-size dialog window without minimize or maximize box, centred on the screen when
+// shown. It owns its components; closing it ends its life on screen (and the program's
+// event loop when it is the main form). Enter presses the focused push button, else the
+// default one; Esc presses the cancel button; both only without Shift, Ctrl or Alt.
 class TForm : public TComponent {
  public:
+  class Impl;  // defined by each backend
   TForm();
   ~TForm() override;
 
-  QDialog* Widget() const;
-
   void SetName(const std::string& name) override;
+  std::string Caption() const;
   void SetCaption(const std::string& caption);
-  // Fixes the size of the area inside the frame, in screen pixels.
+
+  // The area inside the frame, in screen pixels; the form cannot be resized.
   void SetClientSize(int width, int height);
-  // Design pixels (a font 13 pixels high) to screen pixels, by the font's actual height.
+  int ClientWidth() const;
+  int ClientHeight() const;
+  // The height of a line of the form's font: 13 pixels on the design's screen.
+  int TextHeight() const;
+  // Design pixels to screen pixels, by the ratio of TextHeight() to 13.
   int Scale(int designPixels) const;
 
+  TControl* ActiveControl() const;
   void SetActiveControl(TControl* control);
-  void SetCancelButton(QAbstractButton* button);
+  // The controls that Tab visits, in Tab order, whether enabled now or not.
+  std::vector<TControl*> TabOrder() const;
+
+  // The push button that Esc presses; set through TButton::SetCancel.
+  TButton* CancelButton() const { return cancelButton_; }
+  void SetCancelButton(TButton* button);
+
+  // Delivers a key as if the user typed it while the form is active: to the active control
+  // first, then to the form (Tab, Enter, Esc, shortcuts).
+  void SendKey(TKey key, TShiftState shift = ssNone);
+
+  // A key with Ctrl or Alt that no control used; return true when it was used. It is not
+  // called while one of the form's choosers or boxes is open.
+  std::function<bool(TKey key, TShiftState shift)> OnShortCut;
+  // For backends: offers a key to OnShortCut unless a chooser or box is open.
+  bool ShortCut(TKey key, TShiftState shift);
+
+  // Marks a chooser or box open over the form for the scope's life.
+  class TModalScope {
+   public:
+    explicit TModalScope(TForm& form) : form_(form) { ++form_.modalDepth_; }
+    ~TModalScope() { --form_.modalDepth_; }
+    TModalScope(const TModalScope&) = delete;
+    TModalScope& operator=(const TModalScope&) = delete;
+
+   private:
+    TForm& form_;
+  };
+  bool ModalOpen() const { return modalDepth_ > 0; }
 
   void Show();
   void Close();
+  bool Visible() const;
 
   template <class T>
   T* InsertComponent(std::unique_ptr<T> component) {
@@ -43,13 +80,18 @@ class TForm : public TComponent {
     return raw;
   }
   TComponent* FindComponent(std::string_view name) const;
+  // The owned components in the order they were inserted.
+  int ComponentCount() const { return int(components_.size()); }
+  TComponent* Components(int index) const { return components_.at(std::size_t(index)).get(); }
+
+  Impl& Native() const { return *impl_; }
 
  private:
-  class FormWidget;
-  std::unique_ptr<FormWidget> widget_;
-  int textHeight_ = 13;
-  // Declared after the widget so that components go first and delete their own widgets.
+  std::unique_ptr<Impl> impl_;
+  // Declared after the native form so that components go first and release their own.
   std::vector<std::unique_ptr<TComponent>> components_;
+  TButton* cancelButton_ = nullptr;
+  int modalDepth_ = 0;
 };
 
 }  // namespace vcl

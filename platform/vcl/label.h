@@ -5,8 +5,6 @@
 #include "platform/vcl/control.h"
 #include "platform/vcl/graphics.h"
 
-class QLabel;
-
 namespace vcl {
 
 // One line of text on the form's background; it takes no focus.
@@ -26,7 +24,6 @@ class TLabel : public TControl {
   void SetBounds(int left, int top, int width, int height) override;
 
  private:
-  QLabel* Label() const;
   void AdjustSize();
 
   TAlignment alignment_ = TAlignment::taLeftJustify;

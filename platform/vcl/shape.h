@@ -5,7 +5,8 @@
 
 namespace vcl {
 
-// A rectangle drawn with a pen and filled with a brush; it takes no input.
+// A rectangle drawn with a pen and filled with a brush. A drawing only: it takes no input
+// and is hidden from assistive technology.
 class TShape : public TControl {
  public:
   explicit TShape(TForm& owner);
@@ -16,7 +17,6 @@ class TShape : public TControl {
   void SetBrush(const TBrush& brush);
 
  private:
-  class ShapeWidget;
   TPen pen_;
   TBrush brush_;
 };

@@ -12,6 +12,9 @@ class TSpeedButton : public TControl {
  public:
   explicit TSpeedButton(TForm& owner);
 
+  // Presses the button as a mouse click would.
+  void Click();
+
   std::function<void(TObject*)> OnClick;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/vcl/screen_centre.h"
+#include "platform/vcl/qt/screen_centre.h"
 
 #include <QEvent>
 #include <QScreen>

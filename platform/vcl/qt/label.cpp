@@ -3,29 +3,33 @@
 #include <QFontMetrics>
 #include <QLabel>
 
-#include "platform/vcl/form.h"
-#include "platform/vcl/qt_mapping.h"
+#include "platform/vcl/qt/qt_mapping.h"
+#include "platform/vcl/qt/qt_widgets.h"
 
 namespace vcl {
 
-TLabel::TLabel(TForm& owner) : TControl(owner, new QLabel(owner.Widget())) {
-  Label()->setTextFormat(Qt::PlainText);
-  Label()->setAlignment(QtAlignment(alignment_));
+namespace {
+
+QLabel* Label(const TLabel& label) {
+  return static_cast<QLabel*>(QtWidget(label));
 }
 
-QLabel* TLabel::Label() const {
-  return static_cast<QLabel*>(Widget());
+}  // namespace
+
+TLabel::TLabel(TForm& owner) : TControl(owner, OwnWidget(new QLabel(QtWidget(owner)))) {
+  Label(*this)->setTextFormat(Qt::PlainText);
+  Label(*this)->setAlignment(QtAlignment(alignment_));
 }
 
 std::string TLabel::Caption() const {
-  return Label()->text().toLocal8Bit().toStdString();
+  return Label(*this)->text().toLocal8Bit().toStdString();
 }
 
 void TLabel::SetCaption(const std::string& caption) {
   const QString text = QString::fromLocal8Bit(caption);
-  if (text == Label()->text())
+  if (text == Label(*this)->text())
     return;
-  Label()->setText(text);
+  Label(*this)->setText(text);
   AdjustSize();
 }
 
@@ -33,7 +37,7 @@ void TLabel::SetAlignment(TAlignment alignment) {
   if (alignment == alignment_)
     return;
   alignment_ = alignment;
-  Label()->setAlignment(QtAlignment(alignment));
+  Label(*this)->setAlignment(QtAlignment(alignment));
 }
 
 void TLabel::SetAutoSize(bool autoSize) {
@@ -51,8 +55,8 @@ void TLabel::SetBounds(int left, int top, int width, int height) {
 void TLabel::AdjustSize() {
   if (!autoSize_)
     return;
-  const QFontMetrics metrics(Label()->font());
-  const int width = metrics.horizontalAdvance(Label()->text());
+  const QFontMetrics metrics(Label(*this)->font());
+  const int width = metrics.horizontalAdvance(Label(*this)->text());
   const int height = metrics.height();
   const int left = alignment_ == TAlignment::taRightJustify ? Left() + Width() - width : Left();
   TControl::SetBounds(left, Top(), width, height);

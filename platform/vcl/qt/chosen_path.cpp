@@ -1,4 +1,4 @@
-#include "platform/vcl/chosen_path.h"
+#include "platform/vcl/qt/chosen_path.h"
 
 #include <QFile>
 #include <filesystem>

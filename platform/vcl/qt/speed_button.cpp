@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QToolButton>
 
-#include "platform/vcl/form.h"
+#include "platform/vcl/qt/qt_widgets.h"
 
 namespace vcl {
 
@@ -28,14 +28,19 @@ class FlatButton : public QToolButton {
 
 }  // namespace
 
-TSpeedButton::TSpeedButton(TForm& owner) : TControl(owner, new FlatButton(owner.Widget())) {
-  auto* button = static_cast<QToolButton*>(Widget());
+TSpeedButton::TSpeedButton(TForm& owner)
+    : TControl(owner, OwnWidget(new FlatButton(QtWidget(owner)))) {
+  auto* button = static_cast<QToolButton*>(QtWidget(*this));
   button->setAutoRaise(true);  // repaints on hover
   button->setFocusPolicy(Qt::NoFocus);
   QObject::connect(button, &QToolButton::clicked, button, [this] {
     if (OnClick)
       OnClick(this);
   });
+}
+
+void TSpeedButton::Click() {
+  static_cast<QToolButton*>(QtWidget(*this))->click();
 }
 
 }  // namespace vcl

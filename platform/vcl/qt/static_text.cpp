@@ -2,12 +2,21 @@
 
 #include <QLabel>
 
-#include "platform/vcl/form.h"
+#include "platform/vcl/qt/accessibility.h"
+#include "platform/vcl/qt/qt_widgets.h"
 
 namespace vcl {
 
-TStaticText::TStaticText(TForm& owner) : TControl(owner, new QLabel(owner.Widget())) {
-  QLabel* label = Label();
+namespace {
+
+QLabel* Label(const TStaticText& field) {
+  return static_cast<QLabel*>(QtWidget(field));
+}
+
+}  // namespace
+
+TStaticText::TStaticText(TForm& owner) : TControl(owner, OwnWidget(new QLabel(QtWidget(owner)))) {
+  QLabel* label = Label(*this);
   label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   label->setLineWidth(1);
   label->setTextFormat(Qt::PlainText);
@@ -15,21 +24,18 @@ TStaticText::TStaticText(TForm& owner) : TControl(owner, new QLabel(owner.Widget
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   label->setFocusPolicy(Qt::NoFocus);
   label->setTextInteractionFlags(Qt::NoTextInteraction);
-}
-
-QLabel* TStaticText::Label() const {
-  return static_cast<QLabel*>(Widget());
+  SetAccessibleKind(label, TAccessibleKind::TextAsValue);
 }
 
 std::string TStaticText::Caption() const {
-  return Label()->text().toLocal8Bit().toStdString();
+  return Label(*this)->text().toLocal8Bit().toStdString();
 }
 
 void TStaticText::SetCaption(const std::string& caption) {
   const QString text = QString::fromLocal8Bit(caption);
-  if (text == Label()->text())
+  if (text == Label(*this)->text())
     return;
-  Label()->setText(text);
+  Label(*this)->setText(text);
 }
 
 }  // namespace vcl

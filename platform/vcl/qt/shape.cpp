@@ -2,15 +2,19 @@
 
 #include <QPainter>
 
-#include "platform/vcl/form.h"
-#include "platform/vcl/qt_mapping.h"
+#include "platform/vcl/qt/accessibility.h"
+#include "platform/vcl/qt/qt_mapping.h"
+#include "platform/vcl/qt/qt_widgets.h"
 
 namespace vcl {
 
-class TShape::ShapeWidget : public QWidget {
+namespace {
+
+class ShapeWidget : public QWidget {
  public:
   ShapeWidget(QWidget* parent, const TShape& shape) : QWidget(parent), shape_(shape) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetAccessibleKind(this, TAccessibleKind::Drawing);
   }
 
  protected:
@@ -33,20 +37,23 @@ class TShape::ShapeWidget : public QWidget {
   const TShape& shape_;
 };
 
-TShape::TShape(TForm& owner) : TControl(owner, new ShapeWidget(owner.Widget(), *this)) {}
+}  // namespace
+
+TShape::TShape(TForm& owner)
+    : TControl(owner, OwnWidget(new ShapeWidget(QtWidget(owner), *this))) {}
 
 void TShape::SetPen(const TPen& pen) {
   if (pen == pen_)
     return;
   pen_ = pen;
-  Widget()->update();
+  QtWidget(*this)->update();
 }
 
 void TShape::SetBrush(const TBrush& brush) {
   if (brush == brush_)
     return;
   brush_ = brush;
-  Widget()->update();
+  QtWidget(*this)->update();
 }
 
 }  // namespace vcl

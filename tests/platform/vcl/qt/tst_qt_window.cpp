@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "core/channels.h"
-#include "tests/ui/modal_handler.h"
+#include "platform/vcl/qt/qt_widgets.h"
+#include "tests/platform/vcl/qt/modal_handler.h"
 #include "ui/MainForm.h"
 
 namespace {
@@ -43,38 +47,28 @@ QByteArray ReadAll(const QString& path) {
 
 }  // namespace
 
-class TestMainForm : public QObject {
+class TestQtWindow : public QObject {
   Q_OBJECT
 
  private slots:
   void init();
   void cleanup();
 
-  void layoutMatchesTheDescription();
   void windowIsAFixedCentredDialog();
-  void startsEmptyWithFocusOnCancel();
-  void enterAndEscActOnlyWithoutModifiers_data();
-  void enterAndEscActOnlyWithoutModifiers();
-  void tabCyclesThePushButtons();
-  void closingWritesNothing_data();
-  void closingWritesNothing();
   void channelChoiceShowsPathAndFillsSquare_data();
   void channelChoiceShowsPathAndFillsSquare();
   void squareShowsThroughItsButtonWhenHoveredAndPressed();
   void bevelIsARaisedRuleAlongItsTop();
-  void cancelledChoiceChangesNothing();
-  void choosingAgainReplacesThePath();
-  void okFollowsCompleteness_data();
-  void okFollowsCompleteness();
   void wavChooserDrivesQtsDialog();
   void listChooserDrivesQtsDialog();
   void refusedChoiceChangesNothing();
   void choosersKeepNoStateBetweenRuns();
-  void okWritesTheListAndCloses();
   void okFailureShowsTheErrorBoxAndKeepsEverything();
+  void accessibilityTreeNamesEveryControl();
+  void diagramKeepsItsContrastUnderADarkPalette();
 
  private:
-  QDialog* Window() const { return form_->Widget(); }
+  QDialog* Window() const { return vcl::QtWidget(*form_); }
   template <class T = QWidget>
   T* Find(const QString& name) const {
     return Window()->findChild<T*>(name, Qt::FindDirectChildrenOnly);
@@ -91,7 +85,7 @@ class TestMainForm : public QObject {
   std::filesystem::path startDir_;
 };
 
-void TestMainForm::init() {
+void TestQtWindow::init() {
   startDir_ = std::filesystem::current_path();
   dir_ = std::make_unique<QTemporaryDir>();
   QVERIFY(dir_->isValid());
@@ -102,14 +96,14 @@ void TestMainForm::init() {
   QVERIFY(QTest::qWaitForWindowActive(Window()));
 }
 
-void TestMainForm::cleanup() {
+void TestQtWindow::cleanup() {
   form_.reset();
   std::filesystem::current_path(startDir_);
   dir_.reset();
   QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-QString TestMainForm::MakeFile(const QString& relative, const QByteArray& content) const {
+QString TestQtWindow::MakeFile(const QString& relative, const QByteArray& content) const {
   const QString path = Path(relative);
   QDir().mkpath(QFileInfo(path).path());
   QFile file(path);
@@ -118,14 +112,14 @@ QString TestMainForm::MakeFile(const QString& relative, const QByteArray& conten
   return path;
 }
 
-QColor TestMainForm::PixelAtCentreOf(const QString& name) const {
+QColor TestQtWindow::PixelAtCentreOf(const QString& name) const {
   const QImage image = Window()->grab().toImage();
   return image.pixelColor(Find(name)->geometry().center());
 }
 
 // Clicks `trigger` and, in the chooser that opens, types `typed` into the name box and
 // presses Enter; a null `typed` cancels instead.
-ChooserRun TestMainForm::Choose(const QString& trigger, const QString& typed) {
+ChooserRun TestQtWindow::Choose(const QString& trigger, const QString& typed) {
   ChooserRun run;
   ModalHandler handler(IsA<QFileDialog>, [&](QWidget* modal) {
     auto* dialog = static_cast<QFileDialog*>(modal);
@@ -152,7 +146,7 @@ ChooserRun TestMainForm::Choose(const QString& trigger, const QString& typed) {
   return run;
 }
 
-void TestMainForm::ChooseAll() {
+void TestQtWindow::ChooseAll() {
   for (const char* code : {"LF", "CF", "RF", "LS", "RS", "LFE"}) {
     QVERIFY(Choose(QStringLiteral("sbt") + code, MakeFile(QStringLiteral("%1.wav").arg(code)))
                 .accepted);
@@ -160,98 +154,7 @@ void TestMainForm::ChooseAll() {
   QVERIFY(Choose("btnSaveAs", Path("out.mux")).accepted);
 }
 
-void TestMainForm::layoutMatchesTheDescription() {
-  const int textHeight = QFontMetrics(Window()->font()).height();
-  auto scaled = [&](int v) { return qRound(v * textHeight / 13.0); };
-
-  QStringList created;
-  for (QObject* child : Window()->children()) {
-    auto* widget = qobject_cast<QWidget*>(child);
-    if (widget != nullptr && !widget->isWindow())
-      created << widget->objectName();
-  }
-  QStringList designed;
-  for (const TControlRow& row : TfmMain::Layout())
-    designed << QString::fromUtf8(row.Name);
-  QCOMPARE(created, designed);
-
-  // A focused push button stands in as default; without focus the designed one shows.
-  QApplication::focusWidget()->clearFocus();
-  for (const TControlRow& row : TfmMain::Layout()) {
-    const QString name = QString::fromUtf8(row.Name);
-    const QString text = QString::fromUtf8(row.Text);
-    QWidget* widget = Find(name);
-    const QRect designedRect(scaled(row.Left), scaled(row.Top), scaled(row.Width),
-                             scaled(row.Height));
-    QCOMPARE(widget->focusPolicy() != Qt::NoFocus, row.Kind == TControlKind::Button);
-    switch (row.Kind) {
-      case TControlKind::Shape:
-      case TControlKind::Bevel:
-        QCOMPARE(widget->metaObject(), &QWidget::staticMetaObject);
-        QCOMPARE(widget->geometry(), designedRect);
-        break;
-      case TControlKind::Label: {
-        auto* label = qobject_cast<QLabel*>(widget);
-        QVERIFY2(label != nullptr && label->frameShape() == QFrame::NoFrame, qPrintable(name));
-        QCOMPARE(label->text(), text);
-        const Qt::Alignment horizontal = label->alignment() & Qt::AlignHorizontal_Mask;
-        if (row.Settings & csAutoSize) {
-          // Sized to the text; the right edge stays where it was designed.
-          QCOMPARE(horizontal, Qt::AlignRight);
-          QCOMPARE(label->x() + label->width(), designedRect.x() + designedRect.width());
-          QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(text));
-          QCOMPARE(label->height(), textHeight);
-          QCOMPARE(label->y(), designedRect.y());
-        } else {
-          const Qt::Alignment expected = (row.Settings & csAlignCenter)  ? Qt::AlignHCenter
-                                         : (row.Settings & csAlignRight) ? Qt::AlignRight
-                                                                         : Qt::AlignLeft;
-          QCOMPARE(horizontal, expected);
-          QCOMPARE(label->geometry(), designedRect);
-        }
-        break;
-      }
-      case TControlKind::SpeedButton: {
-        auto* button = qobject_cast<QToolButton*>(widget);
-        QVERIFY2(button != nullptr && button->autoRaise(), qPrintable(name));
-        QVERIFY(button->text().isEmpty() && button->icon().isNull());
-        QCOMPARE(button->geometry(), designedRect);
-        break;
-      }
-      case TControlKind::StaticText: {
-        auto* field = qobject_cast<QLabel*>(widget);
-        QVERIFY2(field != nullptr, qPrintable(name));
-        QCOMPARE(field->frameShape(), QFrame::Panel);
-        QCOMPARE(field->frameShadow(), QFrame::Sunken);
-        QVERIFY(!field->wordWrap());
-        QCOMPARE(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-        QCOMPARE(field->text(), QString());
-        QCOMPARE(field->geometry(), designedRect);
-        break;
-      }
-      case TControlKind::Button: {
-        auto* button = qobject_cast<QPushButton*>(widget);
-        QVERIFY2(button != nullptr, qPrintable(name));
-        QCOMPARE(button->text(), text);
-        QCOMPARE(button->isDefault(), bool(row.Settings & csDefault));
-        QCOMPARE(button->geometry(), designedRect);
-        break;
-      }
-    }
-  }
-
-  // The captions come from the channel table, in channel order.
-  const char* rowCaptions[] = {"lblLF", "Label1", "Label2", "Label3", "Label4", "Label5"};
-  const char* diagramLabels[] = {"Label6", "Label7", "Label8", "Label9", "Label10", "Label11"};
-  for (TChannel channel : mux::kAllChannels) {
-    const auto& texts = mux::TextsOf(channel);
-    const std::size_t i = mux::IndexOf(channel);
-    QCOMPARE(Find<QLabel>(rowCaptions[i])->text().toStdString(), texts.RowCaption);
-    QCOMPARE(Find<QLabel>(diagramLabels[i])->text().toStdString(), texts.DiagramLabel);
-  }
-}
-
-void TestMainForm::windowIsAFixedCentredDialog() {
+void TestQtWindow::windowIsAFixedCentredDialog() {
   QCOMPARE(Window()->objectName(), QStringLiteral("fmMain"));
   QCOMPARE(Window()->windowTitle(), QStringLiteral("Vessiro MUX Wizard"));
   const int textHeight = QFontMetrics(Window()->font()).height();
@@ -269,8 +172,11 @@ void TestMainForm::windowIsAFixedCentredDialog() {
   QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
   QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
   QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+  QVERIFY(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));  // Wayland draws no maximise
   QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
   QVERIFY(Window()->windowIcon().isNull());
+  // The choosers are made when first run, not at start-up.
+  QVERIFY(Window()->findChildren<QFileDialog*>().isEmpty());
 
   const QFontInfo font(Window()->font());
   QVERIFY2(QStringList({"MS Sans Serif", "DejaVu Sans", "Liberation Sans"}).contains(font.family()),
@@ -287,97 +193,13 @@ void TestMainForm::windowIsAFixedCentredDialog() {
   QVERIFY(qAbs(Window()->frameGeometry().center().y() - screenCentre.y()) <= 1);
 }
 
-void TestMainForm::startsEmptyWithFocusOnCancel() {
-  for (const char* field : {"stLF", "stCF", "stRF", "stLS", "stRS", "stLFE", "stMux"})
-    QCOMPARE(Find<QLabel>(field)->text(), QString());
-  QVERIFY(!Find("btnOK")->isEnabled());
-  QCOMPARE(QApplication::focusWidget(), Find("btnCancel"));
-  QVERIFY(!form_->Selection().IsComplete());
-  // The choosers are made when first needed, not at start-up.
-  QVERIFY(Window()->findChildren<QFileDialog*>().isEmpty());
-
-  const QColor buttonFace = Window()->palette().color(QPalette::Button);
-  for (const char* square : {"shLF", "shCF", "shRF", "shLS", "shRS", "shLFE"})
-    QCOMPARE(PixelAtCentreOf(square), buttonFace);
-}
-
-void TestMainForm::enterAndEscActOnlyWithoutModifiers_data() {
-  QTest::addColumn<int>("key");
-  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-  QTest::addColumn<bool>("closes");
-  QTest::newRow("Enter presses the focused Cancel")
-      << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
-  QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                                << true;
-  QTest::newRow("Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << true;
-  QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                               << false;
-  QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                              << false;
-  QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier)
-                             << false;
-  QTest::newRow("Shift+Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                             << false;
-  QTest::newRow("Ctrl+Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                            << false;
-}
-
-void TestMainForm::enterAndEscActOnlyWithoutModifiers() {
-  QFETCH(int, key);
-  QFETCH(Qt::KeyboardModifiers, modifiers);
-  QFETCH(bool, closes);
-  QSignalSpy finished(Window(), &QDialog::finished);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
-  QCOMPARE(Window()->isVisible(), !closes);
-  QCOMPARE(finished.count(), closes ? 1 : 0);
-}
-
-void TestMainForm::tabCyclesThePushButtons() {
-  auto tabOrder = [] {
-    QStringList order;
-    for (int i = 0; i < 4; ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      order << QApplication::focusWidget()->objectName();
-    }
-    return order;
-  };
-  QCOMPARE(tabOrder(), QStringList({"btnSaveAs", "btnCancel", "btnSaveAs", "btnCancel"}));
-  ChooseAll();
-  QApplication::setActiveWindow(Window());
-  Find("btnCancel")->setFocus();
-  QCOMPARE(tabOrder(), QStringList({"btnOK", "btnSaveAs", "btnCancel", "btnOK"}));
-}
-
-void TestMainForm::closingWritesNothing_data() {
-  QTest::addColumn<QString>("how");
-  QTest::newRow("Esc") << "Esc";
-  QTest::newRow("Cancel") << "Cancel";
-  QTest::newRow("close box") << "close box";
-}
-
-void TestMainForm::closingWritesNothing() {
-  QFETCH(QString, how);
-  ChooseAll();
-  QVERIFY(Find("btnOK")->isEnabled());
-  QSignalSpy finished(Window(), &QDialog::finished);
-  if (how == "Esc")
-    QTest::keyClick(Find("btnOK"), Qt::Key_Escape);
-  if (how == "Cancel")
-    QTest::mouseClick(Find("btnCancel"), Qt::LeftButton);
-  if (how == "close box")
-    Window()->close();
-  QCOMPARE(finished.count(), 1);
-  QVERIFY(!Window()->isVisible());
-  QVERIFY(!QFile::exists(Path("out.mux")));
-}
-
-void TestMainForm::channelChoiceShowsPathAndFillsSquare_data() {
+void TestQtWindow::channelChoiceShowsPathAndFillsSquare_data() {
   QTest::addColumn<TChannel>("channel");
   for (TChannel channel : mux::kAllChannels)
     QTest::newRow(mux::TextsOf(channel).Code.data()) << channel;
 }
 
-void TestMainForm::channelChoiceShowsPathAndFillsSquare() {
+void TestQtWindow::channelChoiceShowsPathAndFillsSquare() {
   QFETCH(TChannel, channel);
   const QString code = QString::fromUtf8(mux::TextsOf(channel).Code);
   const QString wav = MakeFile("take.wav");
@@ -390,12 +212,15 @@ void TestMainForm::channelChoiceShowsPathAndFillsSquare() {
   QCOMPARE(run.nameBox, QStringLiteral("*.wav"));
   QCOMPARE(run.fileTypes, QStringLiteral("Microsoft PCM Wave file (*.wav)"));
   QCOMPARE(Find<QLabel>("st" + code)->text(), wav);
+  // The designed black: the default palette's window text.
   QCOMPARE(PixelAtCentreOf("sh" + code), QColor(Qt::black));
+  QCOMPARE(Window()->grab().toImage().pixelColor(Find(other)->geometry().topLeft()),
+           QColor(Qt::black));
   QCOMPARE(PixelAtCentreOf(other), Window()->palette().color(QPalette::Button));
   QVERIFY(!Find("btnOK")->isEnabled());
 }
 
-void TestMainForm::squareShowsThroughItsButtonWhenHoveredAndPressed() {
+void TestQtWindow::squareShowsThroughItsButtonWhenHoveredAndPressed() {
   QVERIFY(Choose("sbtLF", MakeFile("a.wav")).accepted);
   QWidget* button = Find("sbtLF");
   const QPoint centre = button->rect().center();
@@ -417,7 +242,7 @@ void TestMainForm::squareShowsThroughItsButtonWhenHoveredAndPressed() {
   QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-5, -5));
 }
 
-void TestMainForm::bevelIsARaisedRuleAlongItsTop() {
+void TestQtWindow::bevelIsARaisedRuleAlongItsTop() {
   const QRect bevel = Find("Bevel1")->geometry();
   const QImage image = Window()->grab().toImage();
   const QPalette& palette = Window()->palette();
@@ -428,56 +253,7 @@ void TestMainForm::bevelIsARaisedRuleAlongItsTop() {
   }
 }
 
-void TestMainForm::cancelledChoiceChangesNothing() {
-  const QString wav = MakeFile("a.wav");
-  QVERIFY(Choose("sbtLF", wav).accepted);
-
-  QVERIFY(Choose("sbtLF", QString()).opened);
-  QVERIFY(Choose("sbtCF", QString()).opened);
-  QVERIFY(Choose("btnSaveAs", QString()).opened);
-
-  QCOMPARE(Find<QLabel>("stLF")->text(), wav);
-  QCOMPARE(PixelAtCentreOf("shLF"), QColor(Qt::black));
-  QCOMPARE(Find<QLabel>("stCF")->text(), QString());
-  QCOMPARE(PixelAtCentreOf("shCF"), Window()->palette().color(QPalette::Button));
-  QCOMPARE(Find<QLabel>("stMux")->text(), QString());
-  QVERIFY(!Find("btnOK")->isEnabled());
-}
-
-void TestMainForm::choosingAgainReplacesThePath() {
-  ChooseAll();
-  const QString second = MakeFile("second.wav");
-  const ChooserRun run = Choose("sbtRS", second);
-  QVERIFY(run.accepted);
-  QCOMPARE(run.nameBox, QStringLiteral("*.wav"));
-  QCOMPARE(Find<QLabel>("stRS")->text(), second);
-  QCOMPARE(PixelAtCentreOf("shRS"), QColor(Qt::black));
-  QVERIFY(Find("btnOK")->isEnabled());
-}
-
-void TestMainForm::okFollowsCompleteness_data() {
-  QTest::addColumn<bool>("listFirst");
-  QTest::newRow("list file first") << true;
-  QTest::newRow("list file last") << false;
-}
-
-void TestMainForm::okFollowsCompleteness() {
-  QFETCH(bool, listFirst);
-  const QString wav = MakeFile("same.wav");  // one file may serve every channel
-  if (listFirst)
-    QVERIFY(Choose("btnSaveAs", Path("out.mux")).accepted);
-  for (const char* code : {"LF", "CF", "RF", "LS", "RS", "LFE"}) {
-    QVERIFY(!Find("btnOK")->isEnabled());
-    QVERIFY(Choose(QStringLiteral("sbt") + code, wav).accepted);
-  }
-  QCOMPARE(Find("btnOK")->isEnabled(), listFirst);
-  if (!listFirst)
-    QVERIFY(Choose("btnSaveAs", Path("out.mux")).accepted);
-  QVERIFY(Find("btnOK")->isEnabled());
-  QVERIFY(!QFile::exists(Path("out.mux")));  // choosing writes nothing
-}
-
-void TestMainForm::wavChooserDrivesQtsDialog() {
+void TestQtWindow::wavChooserDrivesQtsDialog() {
   const QString take = MakeFile("sub/take.wav");
   MakeFile("sub/notes.txt");
   bool refusedMissing = false;
@@ -520,7 +296,7 @@ void TestMainForm::wavChooserDrivesQtsDialog() {
   QCOMPARE(next.title, QStringLiteral("Select WAV file for Center Front channel"));
 }
 
-void TestMainForm::listChooserDrivesQtsDialog() {
+void TestQtWindow::listChooserDrivesQtsDialog() {
   QDir().mkpath(Path("out"));
   const QString existing = MakeFile("out/old.mux", "keep");
   bool refusedPattern = false;
@@ -570,7 +346,7 @@ void TestMainForm::listChooserDrivesQtsDialog() {
   QCOMPARE(Find<QLabel>("stMux")->text(), existing);
 }
 
-void TestMainForm::refusedChoiceChangesNothing() {
+void TestQtWindow::refusedChoiceChangesNothing() {
   // Accepted by Qt's dialog, but not a path text that a list file can carry.
   QDir().mkpath(Path("deep"));
   const int room = 259 - int(QFile::encodeName(Path("deep/")).size());
@@ -585,21 +361,7 @@ void TestMainForm::refusedChoiceChangesNothing() {
   QCOMPARE(Find<QLabel>("stMux")->text(), longest);
 }
 
-void TestMainForm::okWritesTheListAndCloses() {
-  ChooseAll();
-  QSignalSpy finished(Window(), &QDialog::finished);
-  ModalHandler noBox(IsA<QMessageBox>, [](QWidget* box) { static_cast<QDialog*>(box)->reject(); });
-  QTest::mouseClick(Find("btnOK"), Qt::LeftButton);
-  QVERIFY(!noBox.Done());
-  QCOMPARE(finished.count(), 1);
-  QVERIFY(!Window()->isVisible());
-  QByteArray expected;
-  for (const char* code : {"LF", "CF", "RF", "LS", "RS", "LFE"})
-    expected += QFile::encodeName(Path(QStringLiteral("%1.wav").arg(code))) + "\r\n";
-  QCOMPARE(ReadAll(Path("out.mux")), expected);
-}
-
-void TestMainForm::okFailureShowsTheErrorBoxAndKeepsEverything() {
+void TestQtWindow::okFailureShowsTheErrorBoxAndKeepsEverything() {
   ChooseAll();
   QDir().mkpath(Path("gone"));
   QVERIFY(Choose("btnSaveAs", Path("gone/list.mux")).accepted);
@@ -653,10 +415,146 @@ void TestMainForm::okFailureShowsTheErrorBoxAndKeepsEverything() {
   QVERIFY(ReadAll(Path("gone/list.mux")).startsWith(QFile::encodeName(Path("LF.wav")) + "\r\n"));
 }
 
+namespace {
+
+struct AccessibleRow {
+  QString object;
+  QAccessible::Role role;
+  QString name;
+  QString description;
+  QString value;
+  bool disabled;
+  bool operator==(const AccessibleRow&) const = default;
+};
+
+QDebug operator<<(QDebug debug, const AccessibleRow& row) {
+  return debug << row.object << row.role << row.name << row.description << row.value
+               << row.disabled;
+}
+
+QList<AccessibleRow> AccessibleTree(QWidget* window) {
+  QList<AccessibleRow> rows;
+  QAccessibleInterface* form = QAccessible::queryAccessibleInterface(window);
+  auto rowOf = [](QAccessibleInterface* node) {
+    return AccessibleRow{node->object()->objectName(),   node->role(),
+                         node->text(QAccessible::Name),  node->text(QAccessible::Description),
+                         node->text(QAccessible::Value), bool(node->state().disabled)};
+  };
+  rows << rowOf(form);
+  for (int i = 0; i < form->childCount(); ++i)
+    rows << rowOf(form->child(i));
+  return rows;
+}
+
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double Luminance(const QColor& colour) {
+  auto channel = [](double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+         0.0722 * channel(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+void TestQtWindow::accessibilityTreeNamesEveryControl() {
+  using R = QAccessible::Role;
+  const QString none;
+  const QString noFile = QStringLiteral(": no file chosen");
+  auto speaker = [&](const char* code, const char* name, int key) {
+    const QString description = QStringLiteral("%1 speaker, Ctrl+%2").arg(name).arg(key) + noFile;
+    return AccessibleRow{QStringLiteral("sbt") + code,
+                         R::Button,
+                         QStringLiteral("%1 speaker").arg(name),
+                         description,
+                         none,
+                         false};
+  };
+  auto field = [&](const char* code, const char* name) {
+    return AccessibleRow{QStringLiteral("st") + code, R::StaticText, name, none, none, false};
+  };
+  auto label = [&](const char* object, const char* text) {
+    return AccessibleRow{object, R::StaticText, text, none, none, false};
+  };
+  // The drawings (the room, the six squares) and the rule are left out.
+  QList<AccessibleRow> expected = {
+      {"fmMain", R::Dialog, "Vessiro MUX Wizard", none, none, false},
+      label("lblLF", "Left front:"),
+      label("Label1", "Center front:"),
+      label("Label2", "Right front:"),
+      label("Label3", "Left surround:"),
+      label("Label4", "Right surround:"),
+      label("Label5", "LFE:"),
+      speaker("LF", "Left front", 1),
+      speaker("CF", "Center front", 2),
+      speaker("RF", "Right front", 3),
+      speaker("LS", "Left surround", 4),
+      speaker("RS", "Right surround", 5),
+      speaker("LFE", "Low frequency effects", 6),
+      label("Label6", "LF"),
+      label("Label7", "CF"),
+      label("Label8", "RF"),
+      label("Label9", "LS"),
+      label("Label10", "RS"),
+      label("Label11", "LFE"),
+      field("LF", "Left front file"),
+      field("CF", "Center front file"),
+      field("RF", "Right front file"),
+      field("LS", "Left surround file"),
+      field("RS", "Right surround file"),
+      field("LFE", "Low frequency effects file"),
+      field("Mux", "List file"),
+      {"btnSaveAs", R::Button, "Save as:", none, none, false},
+      {"btnCancel", R::Button, "Cancel", none, none, false},
+      {"btnOK", R::Button, "OK", none, none, true},
+  };
+  QCOMPARE(AccessibleTree(Window()), expected);
+
+  // After a choice the speaker tells the path, and the field holds it as its value (and as
+  // its tooltip, which Qt reads as the description).
+  const QString wav = MakeFile("take.wav");
+  QVERIFY(Choose("sbtLF", wav).accepted);
+  expected[7].description = "Left front speaker, Ctrl+1: " + wav;
+  expected[19].value = wav;
+  expected[19].description = wav;
+  QCOMPARE(AccessibleTree(Window()), expected);
+}
+
+void TestQtWindow::diagramKeepsItsContrastUnderADarkPalette() {
+  const QPalette original = QApplication::palette();
+  QPalette dark(QColor(53, 53, 53));  // a dark button face; Qt derives the other roles
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+  form_.reset();
+  QApplication::setPalette(dark);
+  form_ = std::make_unique<TfmMain>();
+  form_->Show();
+  QVERIFY(QTest::qWaitForWindowActive(Window()));
+  const bool chosen = Choose("sbtLF", MakeFile("a.wav")).accepted;
+  const QImage image = Window()->grab().toImage();
+  QApplication::setPalette(original);
+  QVERIFY(chosen);
+
+  const QColor background = image.pixelColor(1, 1);
+  QCOMPARE(background, dark.color(QPalette::Button));
+  const QRect room = Find("shBox")->geometry();
+  const QColor roomLine = image.pixelColor(room.left() + 1, room.center().y());
+  const QColor chosenFill = image.pixelColor(Find("shLF")->geometry().center());
+  const QColor outline = image.pixelColor(Find("shCF")->geometry().topLeft());
+  for (const QColor& drawn : {roomLine, chosenFill, outline})
+    QVERIFY2(Contrast(drawn, background) >= 3.0, qPrintable(drawn.name()));
+  QCOMPARE(chosenFill, dark.color(QPalette::WindowText));
+}
+
 // The user's settings folder of this test run, where Qt would keep a file dialog's history.
 QTemporaryDir* userConfig = nullptr;
 
-void TestMainForm::choosersKeepNoStateBetweenRuns() {
+void TestQtWindow::choosersKeepNoStateBetweenRuns() {
   QVERIFY(Choose("sbtLF", MakeFile("a.wav")).accepted);
   QVERIFY(Choose("btnSaveAs", Path("list.mux")).accepted);
   // Each run's dialog goes once it has closed, and takes nothing with it to disk.
@@ -673,8 +571,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
   QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   QApplication app(argc, argv);
-  TestMainForm test;
+  TestQtWindow test;
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_mainform.moc"
+#include "tst_qt_window.moc"

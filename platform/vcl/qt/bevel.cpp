@@ -2,14 +2,18 @@
 
 #include <QPainter>
 
-#include "platform/vcl/form.h"
+#include "platform/vcl/qt/accessibility.h"
+#include "platform/vcl/qt/qt_widgets.h"
 
 namespace vcl {
 
-class TBevel::BevelWidget : public QWidget {
+namespace {
+
+class BevelWidget : public QWidget {
  public:
   explicit BevelWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetAccessibleKind(this, TAccessibleKind::Drawing);
   }
 
  protected:
@@ -23,6 +27,8 @@ class TBevel::BevelWidget : public QWidget {
   }
 };
 
-TBevel::TBevel(TForm& owner) : TControl(owner, new BevelWidget(owner.Widget())) {}
+}  // namespace
+
+TBevel::TBevel(TForm& owner) : TControl(owner, OwnWidget(new BevelWidget(QtWidget(owner)))) {}
 
 }  // namespace vcl

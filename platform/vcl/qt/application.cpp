@@ -1,0 +1,110 @@
+#include "platform/vcl/application.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/vcl/form.h"
+#include "platform/vcl/qt/qt_widgets.h"
+
+namespace vcl {
+
+namespace {
+
+const char* programName = "";
+// What Qt said while it started, joined into one line.
+std::string startupMessages;
+
+bool EnvSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+[[noreturn]] void ExitWithoutDisplay() {
+  std::fprintf(stderr,
+               "%s: cannot open a display (no X11 or Wayland display to connect to; set DISPLAY "
+               "or start it on a desktop)\n",
+               programName);
+  std::_Exit(1);
+}
+
+[[noreturn]] void ExitWithoutPlatform() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  const std::string name = platform.isEmpty() ? "default" : "\"" + platform.toStdString() + "\"";
+  if (startupMessages.find("Could not find the Qt platform plugin") != std::string::npos) {
+    std::fprintf(stderr,
+                 "%s: Qt's %s platform plugin is not installed (for Wayland install qt6-wayland; "
+                 "for X11 unset QT_QPA_PLATFORM or set it to xcb); Qt says: %s\n",
+                 programName, name.c_str(), startupMessages.c_str());
+  } else {
+    std::fprintf(stderr,
+                 "%s: cannot open the display through Qt's %s platform plugin (check DISPLAY or "
+                 "WAYLAND_DISPLAY, or choose another platform with QT_QPA_PLATFORM=xcb or "
+                 "wayland); Qt says: %s\n",
+                 programName, name.c_str(), startupMessages.c_str());
+  }
+  std::_Exit(1);
+}
+
+// While Qt starts, its messages are held back and kept: a failed platform plugin ends in
+// qFatal, which would dump core after several lines; the user gets one line instead, with
+// Qt's reason in it.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtDebugMsg || type == QtInfoMsg)
+    return;
+  const QString line = message.simplified();
+  if (!startupMessages.empty())
+    startupMessages += " ";
+  startupMessages += line.toLocal8Bit().toStdString();
+  if (type == QtFatalMsg)
+    ExitWithoutPlatform();
+}
+
+}  // namespace
+
+class TApplication::Impl {
+ public:
+  int argc = 1;
+  char* argv[2] = {nullptr, nullptr};
+  std::unique_ptr<QApplication> app;
+};
+
+TApplication::TApplication(int /*argc*/, char** argv) : impl_(std::make_unique<Impl>()) {
+  impl_->argv[0] = argv[0];
+  const char* slash = std::strrchr(argv[0], '/');
+  programName = slash != nullptr ? slash + 1 : argv[0];
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if ((platform.isEmpty() || platform.startsWith("xcb")) && !EnvSet("DISPLAY") &&
+      !EnvSet("WAYLAND_DISPLAY")) {
+    ExitWithoutDisplay();
+  }
+  const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
+  impl_->app = std::make_unique<QApplication>(impl_->argc, impl_->argv);
+  qInstallMessageHandler(previous);
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  // The form's widgets must go before Qt's application object.
+  mainForm_.reset();
+  Application = nullptr;
+}
+
+void TApplication::SetMainForm(std::unique_ptr<TForm> form) {
+  mainForm_ = std::move(form);
+  QObject::connect(QtWidget(*mainForm_), &QDialog::finished, impl_->app.get(),
+                   &QCoreApplication::quit);
+}
+
+int TApplication::Run() {
+  mainForm_->Show();
+  return impl_->app->exec();
+}
+
+void TApplication::ProcessMessages() {
+  QCoreApplication::processEvents();
+}
+
+}  // namespace vcl

@@ -1,0 +1,563 @@
+// The window's behaviour, through the GUI layer only, so that every backend runs this file.
+#include "ui/MainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/application.h"
+#include "platform/vcl/bevel.h"
+#include "platform/vcl/button.h"
+#include "platform/vcl/file_chooser.h"
+#include "platform/vcl/label.h"
+#include "platform/vcl/message_box.h"
+#include "platform/vcl/shape.h"
+#include "platform/vcl/speed_button.h"
+#include "platform/vcl/static_text.h"
+#include "tests/ui/window_test_kit.h"
+
+namespace {
+
+using namespace vcl;
+
+const char* const kCodes[] = {"LF", "CF", "RF", "LS", "RS", "LFE"};
+
+const TOpenOptions kWavOptions = {TOpenOption::ofHideReadOnly, TOpenOption::ofPathMustExist,
+                                  TOpenOption::ofFileMustExist, TOpenOption::ofEnableSizing};
+const TOpenOptions kListOptions = {TOpenOption::ofHideReadOnly, TOpenOption::ofPathMustExist,
+                                   TOpenOption::ofEnableSizing};
+
+class MainForm : public testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TfmMain>();
+    form_->Show();
+    Application->ProcessMessages();
+  }
+
+  void TearDown() override {
+    EXPECT_TRUE(chooser_.AllAnswered()) << "a queued chooser answer was never asked for";
+    form_.reset();
+    Application->ProcessMessages();
+  }
+
+  template <class T = TControl>
+  T& Find(const std::string& name) const {
+    TComponent* component = form_->FindComponent(name);
+    if (component == nullptr)
+      throw std::runtime_error("no control " + name);
+    return dynamic_cast<T&>(*component);
+  }
+  std::string PathShown(const std::string& field) const {
+    return Find<TStaticText>(field).Caption();
+  }
+  bool Filled(const std::string& square) const {
+    return Find<TShape>(square).Brush().Color == TColor::clWindowText;
+  }
+  bool OKEnabled() const { return Find("btnOK").Enabled(); }
+
+  // Clicks a speaker's button or "Save as:", the chooser answering `path` (or cancelling).
+  void Choose(const std::string& control, std::optional<std::string> path) {
+    chooser_.Answer(std::move(path));
+    if (control.starts_with("sbt"))
+      Find<TSpeedButton>(control).Click();
+    else
+      Find<TButton>(control).Click();
+  }
+  void ChooseAll() {
+    for (const char* code : kCodes)
+      Choose(std::string("sbt") + code, folder_.MakeFile(std::string(code) + ".wav"));
+    Choose("btnSaveAs", folder_.Path("out.mux"));
+  }
+  const TFileChooserRequest& LastRun() const { return chooser_.runs.back(); }
+
+  TestFolder folder_;
+  ScriptedChooser chooser_;
+  ScriptedMessageBox box_;
+  TFileChooserScope chooserScope_{chooser_};
+  TMessageBoxScope boxScope_{box_};
+  std::unique_ptr<TfmMain> form_;
+};
+
+// The designed window, written out here rather than read from the code that builds it.
+enum class Kind { Shape, Label, Bevel, SpeedButton, StaticText, Button };
+
+struct Designed {
+  const char* name;
+  Kind kind;
+  int left, top, width, height;
+  const char* text;
+  TAlignment alignment;  // labels only
+  bool autoSize;         // labels only: the right edge and the top are designed, the size fits
+};
+
+constexpr auto L = TAlignment::taLeftJustify;
+constexpr auto C = TAlignment::taCenter;
+constexpr auto R = TAlignment::taRightJustify;
+
+const Designed kDesign[] = {
+    {"shBox", Kind::Shape, 24, 40, 129, 129, "", L, false},
+    {"shLF", Kind::Shape, 8, 24, 33, 33, "", L, false},
+    {"shCF", Kind::Shape, 72, 24, 33, 33, "", L, false},
+    {"shRF", Kind::Shape, 136, 24, 33, 33, "", L, false},
+    {"shLS", Kind::Shape, 8, 152, 33, 33, "", L, false},
+    {"shRS", Kind::Shape, 136, 152, 33, 33, "", L, false},
+    {"shLFE", Kind::Shape, 72, 88, 33, 33, "", L, false},
+    {"lblLF", Kind::Label, 212, 16, 45, 13, "Left front:", R, true},
+    {"Label1", Kind::Label, 199, 40, 58, 13, "Center front:", R, true},
+    {"Label2", Kind::Label, 205, 64, 52, 13, "Right front:", R, true},
+    {"Label3", Kind::Label, 192, 88, 65, 13, "Left surround:", R, true},
+    {"Label4", Kind::Label, 185, 112, 72, 13, "Right surround:", R, true},
+    {"Label5", Kind::Label, 235, 136, 22, 13, "LFE:", R, true},
+    {"Bevel1", Kind::Bevel, 184, 160, 401, 9, "", L, false},
+    {"sbtLF", Kind::SpeedButton, 8, 24, 33, 33, "", L, false},
+    {"sbtCF", Kind::SpeedButton, 72, 24, 33, 33, "", L, false},
+    {"sbtRF", Kind::SpeedButton, 136, 24, 33, 33, "", L, false},
+    {"sbtLS", Kind::SpeedButton, 8, 152, 33, 33, "", L, false},
+    {"sbtRS", Kind::SpeedButton, 136, 152, 33, 33, "", L, false},
+    {"sbtLFE", Kind::SpeedButton, 72, 88, 33, 33, "", L, false},
+    {"Label6", Kind::Label, 8, 8, 33, 13, "LF", L, false},
+    {"Label7", Kind::Label, 72, 8, 33, 13, "CF", C, false},
+    {"Label8", Kind::Label, 136, 8, 33, 13, "RF", R, false},
+    {"Label9", Kind::Label, 8, 188, 33, 13, "LS", L, false},
+    {"Label10", Kind::Label, 136, 188, 33, 13, "RS", R, false},
+    {"Label11", Kind::Label, 72, 124, 33, 13, "LFE", C, false},
+    {"stLF", Kind::StaticText, 264, 16, 321, 17, "", L, false},
+    {"stCF", Kind::StaticText, 264, 40, 321, 17, "", L, false},
+    {"stRF", Kind::StaticText, 264, 64, 321, 17, "", L, false},
+    {"stLS", Kind::StaticText, 264, 88, 321, 17, "", L, false},
+    {"stRS", Kind::StaticText, 264, 112, 321, 17, "", L, false},
+    {"stLFE", Kind::StaticText, 264, 136, 321, 17, "", L, false},
+    {"stMux", Kind::StaticText, 264, 168, 321, 17, "", L, false},
+    {"btnSaveAs", Kind::Button, 184, 168, 73, 17, "Save as:", L, false},
+    {"btnCancel", Kind::Button, 520, 200, 65, 25, "Cancel", L, false},
+    {"btnOK", Kind::Button, 448, 200, 65, 25, "OK", L, false},
+};
+
+Kind KindOf(const TComponent& component) {
+  if (dynamic_cast<const TShape*>(&component))
+    return Kind::Shape;
+  if (dynamic_cast<const TLabel*>(&component))
+    return Kind::Label;
+  if (dynamic_cast<const TBevel*>(&component))
+    return Kind::Bevel;
+  if (dynamic_cast<const TSpeedButton*>(&component))
+    return Kind::SpeedButton;
+  if (dynamic_cast<const TStaticText*>(&component))
+    return Kind::StaticText;
+  if (dynamic_cast<const TButton*>(&component))
+    return Kind::Button;
+  throw std::runtime_error("a control of no designed kind");
+}
+
+TEST_F(MainForm, LayoutIsTheDesignedOne) {
+  EXPECT_EQ(form_->Name(), "fmMain");
+  EXPECT_EQ(form_->Caption(), "Vessiro MUX Wizard");
+  // Every place is designed for a font 13 pixels high and scales with the actual height.
+  const int textHeight = form_->TextHeight();
+  auto scaled = [&](int pixels) { return (pixels * textHeight + 6) / 13; };
+  EXPECT_EQ(form_->ClientWidth(), scaled(593));
+  EXPECT_EQ(form_->ClientHeight(), scaled(233));
+
+  // Creation order: the controls, then the two choosers.
+  std::vector<std::string> created;
+  for (int i = 0; i < form_->ComponentCount(); ++i)
+    created.push_back(form_->Components(i)->Name());
+  std::vector<std::string> designed;
+  for (const Designed& row : kDesign)
+    designed.push_back(row.name);
+  designed.insert(designed.end(), {"dlgOpen", "dlgSave"});
+  ASSERT_EQ(created, designed);
+
+  for (const Designed& row : kDesign) {
+    SCOPED_TRACE(row.name);
+    const TControl& control = Find(row.name);
+    ASSERT_EQ(KindOf(control), row.kind);
+    EXPECT_EQ(control.TabStop(), row.kind == Kind::Button);
+    if (row.autoSize) {
+      const auto& label = Find<TLabel>(row.name);
+      EXPECT_TRUE(label.AutoSize());
+      EXPECT_EQ(label.Left() + label.Width(), scaled(row.left + row.width));
+      EXPECT_EQ(label.Top(), scaled(row.top));
+      EXPECT_EQ(label.Height(), textHeight);
+    } else {
+      EXPECT_EQ(control.Left(), scaled(row.left));
+      EXPECT_EQ(control.Top(), scaled(row.top));
+      EXPECT_EQ(control.Width(), scaled(row.width));
+      EXPECT_EQ(control.Height(), scaled(row.height));
+    }
+    switch (row.kind) {
+      case Kind::Label:
+        EXPECT_EQ(Find<TLabel>(row.name).Caption(), row.text);
+        EXPECT_EQ(Find<TLabel>(row.name).Alignment(), row.alignment);
+        EXPECT_EQ(Find<TLabel>(row.name).AutoSize(), row.autoSize);
+        break;
+      case Kind::StaticText:
+        EXPECT_EQ(Find<TStaticText>(row.name).Caption(), row.text);
+        break;
+      case Kind::Button:
+        EXPECT_EQ(Find<TButton>(row.name).Caption(), row.text);
+        break;
+      default:
+        break;
+    }
+  }
+
+  const TPen roomPen{TColor::clWindowText, 3};
+  EXPECT_EQ(Find<TShape>("shBox").Pen(), roomPen);
+  EXPECT_EQ(Find<TShape>("shBox").Brush().Style, TBrushStyle::bsClear);
+  for (const char* code : kCodes) {
+    const TPen speakerPen{TColor::clWindowText, 1};
+    const TBrush unfilled{TColor::clBtnFace, TBrushStyle::bsSolid};
+    EXPECT_EQ(Find<TShape>(std::string("sh") + code).Pen(), speakerPen) << code;
+    EXPECT_EQ(Find<TShape>(std::string("sh") + code).Brush(), unfilled) << code;
+  }
+
+  EXPECT_TRUE(Find<TButton>("btnOK").Default());
+  EXPECT_FALSE(Find<TButton>("btnCancel").Default());
+  EXPECT_FALSE(Find<TButton>("btnSaveAs").Default());
+  EXPECT_EQ(form_->CancelButton(), &Find<TButton>("btnCancel"));
+  const std::vector<TControl*> tabOrder = {&Find("btnSaveAs"), &Find("btnCancel"), &Find("btnOK")};
+  EXPECT_EQ(form_->TabOrder(), tabOrder);
+}
+
+TEST_F(MainForm, StartsEmptyWithOKDisabledAndFocusOnCancel) {
+  for (const char* field : {"stLF", "stCF", "stRF", "stLS", "stRS", "stLFE", "stMux"})
+    EXPECT_EQ(PathShown(field), "") << field;
+  for (const char* code : kCodes)
+    EXPECT_FALSE(Filled(std::string("sh") + code)) << code;
+  EXPECT_FALSE(OKEnabled());
+  EXPECT_EQ(form_->ActiveControl(), &Find("btnCancel"));
+  EXPECT_FALSE(form_->Selection().IsComplete());
+  EXPECT_TRUE(chooser_.runs.empty());
+}
+
+struct KeyCase {
+  const char* name;
+  TKey key;
+  TShiftState shift;
+  bool closes;
+};
+
+class EnterAndEsc : public MainForm, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(EnterAndEsc, ActOnlyWithoutShiftCtrlOrAlt) {
+  // At start the focus is on Cancel, so Enter presses it just as Esc does.
+  form_->SendKey(GetParam().key, GetParam().shift);
+  EXPECT_EQ(form_->Visible(), !GetParam().closes);
+  EXPECT_EQ(folder_.Read("out.mux"), "<missing>");
+}
+
+INSTANTIATE_TEST_SUITE_P(MainForm, EnterAndEsc,
+                         testing::Values(KeyCase{"Enter", vkReturn, ssNone, true},
+                                         KeyCase{"Esc", vkEscape, ssNone, true},
+                                         KeyCase{"ShiftEnter", vkReturn, ssShift, false},
+                                         KeyCase{"CtrlEnter", vkReturn, ssCtrl, false},
+                                         KeyCase{"AltEnter", vkReturn, ssAlt, false},
+                                         KeyCase{"ShiftEsc", vkEscape, ssShift, false},
+                                         KeyCase{"CtrlEsc", vkEscape, ssCtrl, false},
+                                         KeyCase{"AltEsc", vkEscape, ssAlt, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MainForm, EnterPressesTheFocusedButton) {
+  ChooseAll();
+  form_->SetActiveControl(&Find("btnSaveAs"));
+  chooser_.Answer(std::nullopt);
+  form_->SendKey(vkReturn);
+  ASSERT_EQ(chooser_.runs.size(), 8u);
+  EXPECT_EQ(LastRun().Title, "Vessiro MUX list file");
+  EXPECT_TRUE(form_->Visible());
+
+  form_->SetActiveControl(&Find("btnOK"));
+  form_->SendKey(vkReturn);
+  EXPECT_FALSE(form_->Visible());
+  EXPECT_NE(folder_.Read("out.mux"), "<missing>");
+}
+
+TEST_F(MainForm, TabCyclesThePushButtonsAndTakesOKOnceEnabled) {
+  auto visit = [&](int times, TShiftState shift = ssNone) {
+    std::vector<std::string> order;
+    for (int i = 0; i < times; ++i) {
+      form_->SendKey(vkTab, shift);
+      order.push_back(form_->ActiveControl() ? form_->ActiveControl()->Name() : "(none)");
+    }
+    return order;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(visit(4), (Names{"btnSaveAs", "btnCancel", "btnSaveAs", "btnCancel"}));
+  ChooseAll();
+  EXPECT_EQ(visit(4), (Names{"btnOK", "btnSaveAs", "btnCancel", "btnOK"}));
+  EXPECT_EQ(visit(3, ssShift), (Names{"btnCancel", "btnSaveAs", "btnOK"}));
+}
+
+TEST_F(MainForm, EscCancelAndCloseEndWithoutWriting) {
+  for (const char* how : {"Esc", "Cancel", "Close"}) {
+    SCOPED_TRACE(how);
+    form_ = std::make_unique<TfmMain>();
+    form_->Show();
+    ChooseAll();
+    ASSERT_TRUE(OKEnabled());
+    if (std::string(how) == "Esc")
+      form_->SendKey(vkEscape);
+    else if (std::string(how) == "Cancel")
+      Find<TButton>("btnCancel").Click();
+    else
+      form_->Close();
+    EXPECT_FALSE(form_->Visible());
+    EXPECT_EQ(folder_.Read("out.mux"), "<missing>");
+  }
+}
+
+TEST_F(MainForm, CtrlDigitsChooseTheChannelsInOrderAndCtrlSTheListFile) {
+  for (mux::TChannel channel : mux::kAllChannels) {
+    const std::string code(mux::TextsOf(channel).Code);
+    const std::string wav = folder_.MakeFile(code + ".wav");
+    chooser_.Answer(wav);
+    form_->SendKey(TKey('1' + mux::IndexOf(channel)), ssCtrl);
+    ASSERT_EQ(chooser_.runs.size(), mux::IndexOf(channel) + 1) << code;
+    EXPECT_EQ(LastRun().Title, mux::TextsOf(channel).ChooserTitle);
+    EXPECT_EQ(PathShown("st" + code), wav);
+    EXPECT_TRUE(Filled("sh" + code));
+  }
+  EXPECT_FALSE(OKEnabled());
+  chooser_.Answer(folder_.Path("out.mux"));
+  form_->SendKey('S', ssCtrl);
+  EXPECT_EQ(LastRun().Title, "Vessiro MUX list file");
+  EXPECT_EQ(PathShown("stMux"), folder_.Path("out.mux"));
+  EXPECT_TRUE(OKEnabled());
+  EXPECT_EQ(form_->ActiveControl(), &Find("btnCancel"));  // the focus stays where it was
+}
+
+TEST_F(MainForm, ShortcutsTakeCtrlAlone) {
+  const std::pair<TKey, TShiftState> keys[] = {
+      {'1', ssNone}, {'1', ssCtrl | ssShift}, {'1', ssAlt}, {'1', ssCtrl | ssAlt},  {'7', ssCtrl},
+      {'0', ssCtrl}, {'S', ssNone},           {'S', ssAlt}, {'S', ssCtrl | ssShift}};
+  for (const auto& [key, shift] : keys)
+    form_->SendKey(key, shift);
+  EXPECT_TRUE(chooser_.runs.empty());
+  EXPECT_TRUE(form_->Visible());
+}
+
+TEST_F(MainForm, ShortcutsAreIgnoredWhileAChooserOrTheErrorBoxIsOpen) {
+  chooser_.WhileOpen = [&] {
+    form_->SendKey('2', ssCtrl);
+    form_->SendKey('S', ssCtrl);
+  };
+  chooser_.Answer(std::nullopt);
+  form_->SendKey('1', ssCtrl);
+  EXPECT_EQ(chooser_.runs.size(), 1u);
+
+  ChooseAll();
+  std::filesystem::create_directory(folder_.Path("gone"));
+  Choose("btnSaveAs", folder_.Path("gone/list.mux"));
+  std::filesystem::current_path(folder_.Path(""));
+  std::filesystem::remove_all(folder_.Path("gone"));
+  const std::size_t runs = chooser_.runs.size();
+  box_.Expect();
+  box_.WhileOpen = [&] {
+    form_->SendKey('3', ssCtrl);
+    form_->SendKey('S', ssCtrl);
+  };
+  Find<TButton>("btnOK").Click();
+  EXPECT_EQ(box_.shown.size(), 1u);
+  EXPECT_EQ(chooser_.runs.size(), runs);
+  // Once the box is closed they work again.
+  chooser_.Answer(std::nullopt);
+  form_->SendKey('3', ssCtrl);
+  EXPECT_EQ(chooser_.runs.size(), runs + 1);
+}
+
+struct Spoken {
+  const char* code;
+  const char* speaker;
+  const char* shortcut;
+  const char* field;
+};
+
+TEST_F(MainForm, SpeakersAndPathFieldsTellTheirNameStateAndShortcut) {
+  const Spoken kSpoken[] = {
+      {"LF", "Left front speaker", "Ctrl+1", "Left front file"},
+      {"CF", "Center front speaker", "Ctrl+2", "Center front file"},
+      {"RF", "Right front speaker", "Ctrl+3", "Right front file"},
+      {"LS", "Left surround speaker", "Ctrl+4", "Left surround file"},
+      {"RS", "Right surround speaker", "Ctrl+5", "Right surround file"},
+      {"LFE", "Low frequency effects speaker", "Ctrl+6", "Low frequency effects file"},
+  };
+  auto check = [&](const Spoken& row, const std::string& path) {
+    SCOPED_TRACE(row.code);
+    const std::string state = path.empty() ? "no file chosen" : path;
+    const std::string description = std::string(row.speaker) + ", " + row.shortcut + ": " + state;
+    const auto& button = Find<TSpeedButton>(std::string("sbt") + row.code);
+    EXPECT_EQ(button.AccessibleName(), row.speaker);
+    EXPECT_EQ(button.AccessibleDescription(), description);
+    EXPECT_EQ(button.Hint(), description);
+    const auto& field = Find<TStaticText>(std::string("st") + row.code);
+    EXPECT_EQ(field.AccessibleName(), row.field);
+    EXPECT_EQ(field.Hint(), path);  // the whole path, which the field may cut off
+  };
+  for (const Spoken& row : kSpoken)
+    check(row, "");
+  EXPECT_EQ(Find("stMux").AccessibleName(), "List file");
+  EXPECT_EQ(Find("stMux").Hint(), "");
+
+  ChooseAll();
+  for (const Spoken& row : kSpoken)
+    check(row, folder_.Path(std::string(row.code) + ".wav"));
+  EXPECT_EQ(Find("stMux").Hint(), folder_.Path("out.mux"));
+}
+
+class ChannelChoice : public MainForm, public testing::WithParamInterface<mux::TChannel> {};
+
+TEST_P(ChannelChoice, RunsTheWavChooserShowsThePathAndFillsTheSquare) {
+  const std::string code(mux::TextsOf(GetParam()).Code);
+  const std::string take = folder_.MakeFile("take.wav");
+  folder_.MakeFile("sub/other.wav");
+  Choose("sbt" + code, folder_.Path("sub/../take.wav"));
+
+  ASSERT_EQ(chooser_.runs.size(), 1u);
+  const TFileChooserRequest& run = LastRun();
+  EXPECT_EQ(run.Kind, TFileDialogKind::Open);
+  EXPECT_EQ(run.Title, mux::TextsOf(GetParam()).ChooserTitle);
+  EXPECT_EQ(run.Filter, "Microsoft PCM Wave file (*.wav)|*.wav");
+  EXPECT_EQ(run.DefaultExt, "wav");
+  EXPECT_EQ(run.FileName, "*.wav");
+  EXPECT_EQ(run.InitialDir, ".");
+  EXPECT_EQ(run.Options, kWavOptions);
+
+  EXPECT_EQ(PathShown("st" + code), take);  // dot segments folded
+  EXPECT_TRUE(Filled("sh" + code));
+  for (const char* other : kCodes) {
+    if (other != code) {
+      EXPECT_FALSE(Filled(std::string("sh") + other)) << other;
+      EXPECT_EQ(PathShown(std::string("st") + other), "") << other;
+    }
+  }
+  EXPECT_FALSE(OKEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainForm, ChannelChoice, testing::ValuesIn(mux::kAllChannels),
+                         [](const auto& row) { return std::string(mux::TextsOf(row.param).Code); });
+
+TEST_F(MainForm, ChoiceLeavesTheCurrentFolderAtTheChosenFile) {
+  const std::string take = folder_.MakeFile("sub/take.wav");
+  Choose("sbtLF", take);
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(folder_.Path("sub")));
+  std::filesystem::create_directory(folder_.Path("lists"));
+  Choose("btnSaveAs", folder_.Path("lists/x.mux"));
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(folder_.Path("lists")));
+}
+
+TEST_F(MainForm, CancelledChoiceChangesNothing) {
+  const std::string wav = folder_.MakeFile("a.wav");
+  Choose("sbtLF", wav);
+  Choose("sbtLF", std::nullopt);
+  Choose("sbtCF", std::nullopt);
+  Choose("btnSaveAs", std::nullopt);
+  EXPECT_EQ(chooser_.runs.size(), 4u);
+  EXPECT_EQ(PathShown("stLF"), wav);
+  EXPECT_TRUE(Filled("shLF"));
+  EXPECT_EQ(PathShown("stCF"), "");
+  EXPECT_FALSE(Filled("shCF"));
+  EXPECT_EQ(PathShown("stMux"), "");
+  EXPECT_FALSE(OKEnabled());
+}
+
+TEST_F(MainForm, ChoosingAgainReplacesThePathAndKeepsOK) {
+  ChooseAll();
+  const std::string second = folder_.MakeFile("second.wav");
+  Choose("sbtRS", second);
+  EXPECT_EQ(LastRun().FileName, "*.wav");  // reset before every run
+  EXPECT_EQ(LastRun().Title, "Select WAV file for Right Surround channel");
+  EXPECT_EQ(PathShown("stRS"), second);
+  EXPECT_TRUE(Filled("shRS"));
+  EXPECT_TRUE(OKEnabled());
+}
+
+class OKFollowsCompleteness : public MainForm, public testing::WithParamInterface<bool> {};
+
+TEST_P(OKFollowsCompleteness, WithTheListFileFirstOrLast) {
+  const bool listFirst = GetParam();
+  const std::string wav = folder_.MakeFile("same.wav");  // one file may serve every channel
+  if (listFirst)
+    Choose("btnSaveAs", folder_.Path("out.mux"));
+  for (const char* code : kCodes) {
+    EXPECT_FALSE(OKEnabled()) << code;
+    Choose(std::string("sbt") + code, wav);
+  }
+  EXPECT_EQ(OKEnabled(), listFirst);
+  if (!listFirst)
+    Choose("btnSaveAs", folder_.Path("out.mux"));
+  EXPECT_TRUE(OKEnabled());
+  EXPECT_EQ(folder_.Read("out.mux"), "<missing>");  // choosing writes nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(MainForm, OKFollowsCompleteness, testing::Bool(), [](const auto& row) {
+  return std::string(row.param ? "ListFirst" : "ListLast");
+});
+
+TEST_F(MainForm, ListChooserKeepsItsSettingsAndReopensWithItsLastPath) {
+  const std::string existing = folder_.MakeFile("old.mux", "keep");
+  Choose("btnSaveAs", std::nullopt);
+  Choose("btnSaveAs", existing);
+  Choose("btnSaveAs", std::nullopt);
+  ASSERT_EQ(chooser_.runs.size(), 3u);
+  for (const TFileChooserRequest& run : chooser_.runs) {
+    EXPECT_EQ(run.Kind, TFileDialogKind::Save);
+    EXPECT_EQ(run.Title, "Vessiro MUX list file");
+    EXPECT_EQ(run.Filter, "Vessiro MUX list file (*.mux)|*.mux");
+    EXPECT_EQ(run.DefaultExt, "mux");
+    EXPECT_EQ(run.InitialDir, "");
+    EXPECT_EQ(run.Options, kListOptions);  // no overwrite prompt
+  }
+  EXPECT_EQ(chooser_.runs[0].FileName, "*.mux");
+  EXPECT_EQ(chooser_.runs[1].FileName, "*.mux");  // a cancel keeps it
+  EXPECT_EQ(chooser_.runs[2].FileName, existing);
+  EXPECT_EQ(PathShown("stMux"), existing);
+  EXPECT_EQ(folder_.Read("old.mux"), "keep");
+}
+
+TEST_F(MainForm, OKWritesTheListAndCloses) {
+  ChooseAll();
+  Find<TButton>("btnOK").Click();
+  EXPECT_TRUE(box_.shown.empty());
+  EXPECT_FALSE(form_->Visible());
+  std::string expected;
+  for (const char* code : kCodes)
+    expected += folder_.Path(std::string(code) + ".wav") + "\r\n";
+  EXPECT_EQ(folder_.Read("out.mux"), expected);
+}
+
+TEST_F(MainForm, OKFailureShowsTheErrorBoxKeepsEverythingAndCanBeRetried) {
+  ChooseAll();
+  std::filesystem::create_directory(folder_.Path("gone"));
+  Choose("btnSaveAs", folder_.Path("gone/list.mux"));
+  std::filesystem::current_path(folder_.Path(""));
+  std::filesystem::remove_all(folder_.Path("gone"));
+
+  box_.Expect();
+  Find<TButton>("btnOK").Click();
+  ASSERT_EQ(box_.shown.size(), 1u);
+  EXPECT_EQ(box_.shown[0].Title, "Fehler");
+  EXPECT_EQ(box_.shown[0].Text, "Error writing mux file: Ungültiger Dateiname");
+  EXPECT_EQ(box_.shown[0].Type, TMsgDlgType::mtError);
+  EXPECT_EQ(box_.shown[0].Buttons, std::vector<TMsgDlgBtn>{TMsgDlgBtn::mbOK});
+
+  EXPECT_TRUE(form_->Visible());
+  EXPECT_EQ(PathShown("stMux"), folder_.Path("gone/list.mux"));
+  for (const char* code : kCodes) {
+    EXPECT_EQ(PathShown(std::string("st") + code), folder_.Path(std::string(code) + ".wav"));
+    EXPECT_TRUE(Filled(std::string("sh") + code)) << code;
+  }
+  EXPECT_TRUE(OKEnabled());
+
+  std::filesystem::create_directory(folder_.Path("gone"));
+  Find<TButton>("btnOK").Click();
+  EXPECT_FALSE(form_->Visible());
+  EXPECT_EQ(folder_.Read("gone/list.mux").substr(0, folder_.Path("LF.wav").size() + 2),
+            folder_.Path("LF.wav") + "\r\n");
+}
+
+}  // namespace
