@@ -66,10 +66,10 @@ std::unique_ptr<vcl::TControl> MakeControl(vcl::TForm& form, const TControlRow& 
     case TControlKind::Shape: {
       auto shape = std::make_unique<vcl::TShape>(form);
       if (row.Settings & csRoom) {
-        shape->SetPen({TColor::clBlack, 3});
+        shape->SetPen({TColor::clWindowText, 3});
         shape->SetBrush({TColor::clBtnFace, vcl::TBrushStyle::bsClear});
       } else {
-        shape->SetPen({TColor::clBlack, 1});
+        shape->SetPen({TColor::clWindowText, 1});
         shape->SetBrush({TColor::clBtnFace, vcl::TBrushStyle::bsSolid});
       }
       return shape;
@@ -106,6 +106,7 @@ std::unique_ptr<vcl::TControl> MakeControl(vcl::TForm& form, const TControlRow& 
 
 struct TfmMain::TChannelControls {
   mux::TChannel Channel;
+  std::string_view Spoken;  // how assistive technology and tooltips name the channel
   vcl::TShape* TfmMain::*Square;
   vcl::TSpeedButton* TfmMain::*Button;
   vcl::TStaticText* TfmMain::*PathField;
@@ -115,12 +116,18 @@ struct TfmMain::TChannelControls {
 std::span<const TfmMain::TChannelControls> TfmMain::ChannelControls() {
   using mux::TChannel;
   static constexpr TChannelControls kChannels[] = {
-      {TChannel::LF, &TfmMain::shLF, &TfmMain::sbtLF, &TfmMain::stLF, &TfmMain::sbtLFClick},
-      {TChannel::CF, &TfmMain::shCF, &TfmMain::sbtCF, &TfmMain::stCF, &TfmMain::sbtCFClick},
-      {TChannel::RF, &TfmMain::shRF, &TfmMain::sbtRF, &TfmMain::stRF, &TfmMain::sbtRFClick},
-      {TChannel::LS, &TfmMain::shLS, &TfmMain::sbtLS, &TfmMain::stLS, &TfmMain::sbtLSClick},
-      {TChannel::RS, &TfmMain::shRS, &TfmMain::sbtRS, &TfmMain::stRS, &TfmMain::sbtRSClick},
-      {TChannel::LFE, &TfmMain::shLFE, &TfmMain::sbtLFE, &TfmMain::stLFE, &TfmMain::sbtLFEClick},
+      {TChannel::LF, "Left front", &TfmMain::shLF, &TfmMain::sbtLF, &TfmMain::stLF,
+       &TfmMain::sbtLFClick},
+      {TChannel::CF, "Center front", &TfmMain::shCF, &TfmMain::sbtCF, &TfmMain::stCF,
+       &TfmMain::sbtCFClick},
+      {TChannel::RF, "Right front", &TfmMain::shRF, &TfmMain::sbtRF, &TfmMain::stRF,
+       &TfmMain::sbtRFClick},
+      {TChannel::LS, "Left surround", &TfmMain::shLS, &TfmMain::sbtLS, &TfmMain::stLS,
+       &TfmMain::sbtLSClick},
+      {TChannel::RS, "Right surround", &TfmMain::shRS, &TfmMain::sbtRS, &TfmMain::stRS,
+       &TfmMain::sbtRSClick},
+      {TChannel::LFE, "Low frequency effects", &TfmMain::shLFE, &TfmMain::sbtLFE, &TfmMain::stLFE,
+       &TfmMain::sbtLFEClick},
   };
   return kChannels;
 }
@@ -136,6 +143,8 @@ TfmMain::TfmMain() {
   CreateControls();
   BindControls();
   CreateChoosers();
+  DescribeControls();
+  OnShortCut = std::bind_front(&TfmMain::FormShortCut, this);
   SetActiveControl(btnCancel);
 }
 
@@ -209,7 +218,8 @@ void TfmMain::ChooseChannel(mux::TChannel channel) {
 
   const TChannelControls& c = ChannelControls()[mux::IndexOf(channel)];
   (this->*c.PathField)->SetCaption(selection_.Paths[mux::IndexOf(channel)]);
-  (this->*c.Square)->SetBrush({TColor::clBlack, vcl::TBrushStyle::bsSolid});
+  (this->*c.Square)->SetBrush({TColor::clWindowText, vcl::TBrushStyle::bsSolid});
+  DescribeChannel(c);
   UpdateOKButton();
 }
 
@@ -238,6 +248,7 @@ void TfmMain::btnSaveAsClick(vcl::TObject*) {
   if (!selection_.SetListPath(dlgSave->FileName))
     return;
   stMux->SetCaption(selection_.ListPath);
+  stMux->SetHint(selection_.ListPath);
   UpdateOKButton();
 }
 
@@ -253,6 +264,46 @@ void TfmMain::btnOKClick(vcl::TObject*) {
 
 void TfmMain::btnCancelClick(vcl::TObject*) {
   Close();
+}
+
+// Names for assistive technology; the speakers also say whether a file is chosen, and how
+// to reach them without a mouse, since the designed window gives them no focus.
+void TfmMain::DescribeControls() {
+  for (const TChannelControls& c : ChannelControls()) {
+    (this->*c.PathField)->SetAccessibleName(std::string(c.Spoken) + " file");
+    DescribeChannel(c);
+  }
+  stMux->SetAccessibleName("List file");
+}
+
+void TfmMain::DescribeChannel(const TChannelControls& c) {
+  const std::size_t index = mux::IndexOf(c.Channel);
+  const std::string& path = selection_.Paths[index];
+  const std::string speaker = std::string(c.Spoken) + " speaker";
+  const std::string description = speaker + ", Ctrl+" + std::to_string(index + 1) + ": " +
+                                  (path.empty() ? "no file chosen" : path);
+  vcl::TSpeedButton* button = this->*c.Button;
+  button->SetAccessibleName(speaker);
+  button->SetAccessibleDescription(description);
+  button->SetHint(description);
+  (this->*c.PathField)->SetHint(path);
+}
+
+// Ctrl+1 to Ctrl+6 choose the channels in their order, Ctrl+S the list file: a way through
+// for the keyboard that leaves the designed focus rules as they are.
+bool TfmMain::FormShortCut(vcl::TKey key, vcl::TShiftState shift) {
+  if (shift != vcl::ssCtrl)
+    return false;
+  if (key >= '1' && std::size_t(key - '1') < mux::kChannelCount) {
+    const TChannelControls& c = ChannelControls()[std::size_t(key - '1')];
+    (this->*c.Click)(this->*c.Button);
+    return true;
+  }
+  if (key == 'S') {
+    btnSaveAsClick(btnSaveAs);
+    return true;
+  }
+  return false;
 }
 
 void TfmMain::UpdateOKButton() {

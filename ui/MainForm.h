@@ -21,8 +21,8 @@ enum class TControlKind { Shape, Label, Bevel, SpeedButton, StaticText, Button }
 // Settings of one control, combined with '|'.
 enum TControlSettings : unsigned {
   csNone = 0,
-  csRoom = 1u << 0,         // shape: 3-pixel black outline, no fill
-  csSpeaker = 1u << 1,      // shape: 1-pixel black outline, button-face fill
+  csRoom = 1u << 0,         // shape: 3-pixel outline in window-text colour, no fill
+  csSpeaker = 1u << 1,      // shape: 1-pixel outline in window-text colour, button-face fill
   csAlignLeft = 1u << 2,    // label
   csAlignCenter = 1u << 3,  // label
   csAlignRight = 1u << 4,   // label
@@ -71,6 +71,9 @@ class TfmMain : public vcl::TForm {
   void BindControls();
   void CreateChoosers();
   void ChooseChannel(mux::TChannel channel);
+  void DescribeControls();
+  void DescribeChannel(const TChannelControls& c);
+  bool FormShortCut(vcl::TKey key, vcl::TShiftState shift);
   void UpdateOKButton();
 
   template <class T>

@@ -16,6 +16,17 @@ set -e
 [[ $(wc -l <<<"$message") -eq 1 && $message == *"cannot open a display"* ]] ||
   fail "without a display it said: $message"
 
+# A platform that cannot start: one line with what is missing, how to mend it, and Qt's
+# own reason, also when a display is set.
+set +e
+message=$(DISPLAY=:0 WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=no-such-platform "$program" 2>&1 >/dev/null)
+status=$?
+set -e
+[[ $status -eq 1 ]] || fail "with a missing platform plugin the exit status was $status"
+[[ $(wc -l <<<"$message") -eq 1 && $message == *'"no-such-platform" platform plugin is not installed'* &&
+  $message == *'Qt says: Could not find the Qt platform plugin "no-such-platform"'* ]] ||
+  fail "with a missing platform plugin it said: $message"
+
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps test)"; exit 77; }
 done
@@ -69,17 +80,29 @@ click_at() {  # design x, design y
   xdotool click 1
 }
 
-# Clicks a control and answers the chooser that opens with a typed name.
-choose() {  # design x, design y, chooser title, typed name
-  click_at "$1" "$2"
-  wait_for 30 has_window "$3" || fail "chooser \"$3\" did not open"
+# Answers the chooser that is opening with a typed name.
+answer_chooser() {  # chooser title, typed name
+  wait_for 30 has_window "$1" || fail "chooser \"$1\" did not open"
   local dialog
-  dialog=$(window_of "$3")
+  dialog=$(window_of "$1")
   xdotool windowfocus --sync "$dialog"
   xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 5 "$4"
+  xdotool type --delay 5 "$2"
   xdotool key Return
-  wait_for 30 no_window "$3" || fail "chooser \"$3\" did not close on \"$4\""
+  wait_for 30 no_window "$1" || fail "chooser \"$1\" did not close on \"$2\""
+}
+
+# Clicks a control and answers the chooser that opens.
+choose() {  # design x, design y, chooser title, typed name
+  click_at "$1" "$2"
+  answer_chooser "$3" "$4"
+}
+
+# Opens a chooser by its shortcut and answers it.
+choose_by_key() {  # keys, chooser title, typed name
+  xdotool windowfocus --sync "$wizard"
+  xdotool key --clearmodifiers "$1"
+  answer_chooser "$2" "$3"
 }
 
 finish() {  # expected exit status
@@ -112,6 +135,21 @@ finish 0
 printf '%s\r\n' "$work/lf.wav" "$work/cf.wav" "$work/rf.wav" "$work/ls.wav" "$work/rs.wav" \
   "$work/lfe.wav" >"$work/expected"
 cmp "$work/expected" "$work/lists/five-one.mux" || fail "the list file differs"
+
+# --- The same road by keyboard alone: shortcuts, typing in the choosers, Tab to OK, Enter
+rm "$work/lists/five-one.mux"
+start_wizard
+choose_by_key ctrl+1 "Select WAV file for Left Front channel" "$work/lf.wav"
+choose_by_key ctrl+2 "Select WAV file for Center Front channel" "$work/cf.wav"
+choose_by_key ctrl+3 "Select WAV file for Right Front channel" "$work/rf.wav"
+choose_by_key ctrl+4 "Select WAV file for Left Surround channel" "$work/ls.wav"
+choose_by_key ctrl+5 "Select WAV file for Right Surround channel" "$work/rs.wav"
+choose_by_key ctrl+6 "Select WAV file for Low Frequency Effects channel" "$work/lfe.wav"
+choose_by_key ctrl+s "Vessiro MUX list file" "$work/lists/five-one"
+xdotool windowfocus --sync "$wizard"
+xdotool key Tab Return  # the focus rests on Cancel; Tab reaches OK once it is enabled
+finish 0
+cmp "$work/expected" "$work/lists/five-one.mux" || fail "the list file written by keyboard differs"
 
 # --- Esc leaves without writing
 rm "$work/lists/five-one.mux"

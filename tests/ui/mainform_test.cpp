@@ -55,7 +55,7 @@ class MainForm : public testing::Test {
     return Find<TStaticText>(field).Caption();
   }
   bool Filled(const std::string& square) const {
-    return Find<TShape>(square).Brush().Color == TColor::clBlack;
+    return Find<TShape>(square).Brush().Color == TColor::clWindowText;
   }
   bool OKEnabled() const { return Find("btnOK").Enabled(); }
 
@@ -206,11 +206,11 @@ TEST_F(MainForm, LayoutIsTheDesignedOne) {
     }
   }
 
-  const TPen roomPen{TColor::clBlack, 3};
+  const TPen roomPen{TColor::clWindowText, 3};
   EXPECT_EQ(Find<TShape>("shBox").Pen(), roomPen);
   EXPECT_EQ(Find<TShape>("shBox").Brush().Style, TBrushStyle::bsClear);
   for (const char* code : kCodes) {
-    const TPen speakerPen{TColor::clBlack, 1};
+    const TPen speakerPen{TColor::clWindowText, 1};
     const TBrush unfilled{TColor::clBtnFace, TBrushStyle::bsSolid};
     EXPECT_EQ(Find<TShape>(std::string("sh") + code).Pen(), speakerPen) << code;
     EXPECT_EQ(Find<TShape>(std::string("sh") + code).Brush(), unfilled) << code;
@@ -309,6 +309,104 @@ TEST_F(MainForm, EscCancelAndCloseEndWithoutWriting) {
     EXPECT_FALSE(form_->Visible());
     EXPECT_EQ(folder_.Read("out.mux"), "<missing>");
   }
+}
+
+TEST_F(MainForm, CtrlDigitsChooseTheChannelsInOrderAndCtrlSTheListFile) {
+  for (mux::TChannel channel : mux::kAllChannels) {
+    const std::string code(mux::TextsOf(channel).Code);
+    const std::string wav = folder_.MakeFile(code + ".wav");
+    chooser_.Answer(wav);
+    form_->SendKey(TKey('1' + mux::IndexOf(channel)), ssCtrl);
+    ASSERT_EQ(chooser_.runs.size(), mux::IndexOf(channel) + 1) << code;
+    EXPECT_EQ(LastRun().Title, mux::TextsOf(channel).ChooserTitle);
+    EXPECT_EQ(PathShown("st" + code), wav);
+    EXPECT_TRUE(Filled("sh" + code));
+  }
+  EXPECT_FALSE(OKEnabled());
+  chooser_.Answer(folder_.Path("out.mux"));
+  form_->SendKey('S', ssCtrl);
+  EXPECT_EQ(LastRun().Title, "Vessiro MUX list file");
+  EXPECT_EQ(PathShown("stMux"), folder_.Path("out.mux"));
+  EXPECT_TRUE(OKEnabled());
+  EXPECT_EQ(form_->ActiveControl(), &Find("btnCancel"));  // the focus stays where it was
+}
+
+TEST_F(MainForm, ShortcutsTakeCtrlAlone) {
+  const std::pair<TKey, TShiftState> keys[] = {
+      {'1', ssNone}, {'1', ssCtrl | ssShift}, {'1', ssAlt}, {'1', ssCtrl | ssAlt},  {'7', ssCtrl},
+      {'0', ssCtrl}, {'S', ssNone},           {'S', ssAlt}, {'S', ssCtrl | ssShift}};
+  for (const auto& [key, shift] : keys)
+    form_->SendKey(key, shift);
+  EXPECT_TRUE(chooser_.runs.empty());
+  EXPECT_TRUE(form_->Visible());
+}
+
+TEST_F(MainForm, ShortcutsAreIgnoredWhileAChooserOrTheErrorBoxIsOpen) {
+  chooser_.WhileOpen = [&] {
+    form_->SendKey('2', ssCtrl);
+    form_->SendKey('S', ssCtrl);
+  };
+  chooser_.Answer(std::nullopt);
+  form_->SendKey('1', ssCtrl);
+  EXPECT_EQ(chooser_.runs.size(), 1u);
+
+  ChooseAll();
+  std::filesystem::create_directory(folder_.Path("gone"));
+  Choose("btnSaveAs", folder_.Path("gone/list.mux"));
+  std::filesystem::current_path(folder_.Path(""));
+  std::filesystem::remove_all(folder_.Path("gone"));
+  const std::size_t runs = chooser_.runs.size();
+  box_.Expect();
+  box_.WhileOpen = [&] {
+    form_->SendKey('3', ssCtrl);
+    form_->SendKey('S', ssCtrl);
+  };
+  Find<TButton>("btnOK").Click();
+  EXPECT_EQ(box_.shown.size(), 1u);
+  EXPECT_EQ(chooser_.runs.size(), runs);
+  // Once the box is closed they work again.
+  chooser_.Answer(std::nullopt);
+  form_->SendKey('3', ssCtrl);
+  EXPECT_EQ(chooser_.runs.size(), runs + 1);
+}
+
+struct Spoken {
+  const char* code;
+  const char* speaker;
+  const char* shortcut;
+  const char* field;
+};
+
+TEST_F(MainForm, SpeakersAndPathFieldsTellTheirNameStateAndShortcut) {
+  const Spoken kSpoken[] = {
+      {"LF", "Left front speaker", "Ctrl+1", "Left front file"},
+      {"CF", "Center front speaker", "Ctrl+2", "Center front file"},
+      {"RF", "Right front speaker", "Ctrl+3", "Right front file"},
+      {"LS", "Left surround speaker", "Ctrl+4", "Left surround file"},
+      {"RS", "Right surround speaker", "Ctrl+5", "Right surround file"},
+      {"LFE", "Low frequency effects speaker", "Ctrl+6", "Low frequency effects file"},
+  };
+  auto check = [&](const Spoken& row, const std::string& path) {
+    SCOPED_TRACE(row.code);
+    const std::string state = path.empty() ? "no file chosen" : path;
+    const std::string description = std::string(row.speaker) + ", " + row.shortcut + ": " + state;
+    const auto& button = Find<TSpeedButton>(std::string("sbt") + row.code);
+    EXPECT_EQ(button.AccessibleName(), row.speaker);
+    EXPECT_EQ(button.AccessibleDescription(), description);
+    EXPECT_EQ(button.Hint(), description);
+    const auto& field = Find<TStaticText>(std::string("st") + row.code);
+    EXPECT_EQ(field.AccessibleName(), row.field);
+    EXPECT_EQ(field.Hint(), path);  // the whole path, which the field may cut off
+  };
+  for (const Spoken& row : kSpoken)
+    check(row, "");
+  EXPECT_EQ(Find("stMux").AccessibleName(), "List file");
+  EXPECT_EQ(Find("stMux").Hint(), "");
+
+  ChooseAll();
+  for (const Spoken& row : kSpoken)
+    check(row, folder_.Path(std::string(row.code) + ".wav"));
+  EXPECT_EQ(Find("stMux").Hint(), folder_.Path("out.mux"));
 }
 
 class ChannelChoice : public MainForm, public testing::WithParamInterface<mux::TChannel> {};

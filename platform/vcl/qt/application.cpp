@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/vcl/form.h"
 #include "platform/vcl/qt/qt_widgets.h"
@@ -13,6 +14,8 @@ namespace vcl {
 namespace {
 
 const char* programName = "";
+// What Qt said while it started, joined into one line.
+std::string startupMessages;
 
 bool EnvSet(const char* name) {
   const char* value = std::getenv(name);
@@ -27,11 +30,36 @@ bool EnvSet(const char* name) {
   std::_Exit(1);
 }
 
-// While Qt starts, its messages are held back: a failed platform plugin ends in qFatal,
-// which would dump core after several lines that say little to a user.
-void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString&) {
+[[noreturn]] void ExitWithoutPlatform() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  const std::string name = platform.isEmpty() ? "default" : "\"" + platform.toStdString() + "\"";
+  if (startupMessages.find("Could not find the Qt platform plugin") != std::string::npos) {
+    std::fprintf(stderr,
+                 "%s: Qt's %s platform plugin is not installed (for Wayland install qt6-wayland; "
+                 "for X11 unset QT_QPA_PLATFORM or set it to xcb); Qt says: %s\n",
+                 programName, name.c_str(), startupMessages.c_str());
+  } else {
+    std::fprintf(stderr,
+                 "%s: cannot open the display through Qt's %s platform plugin (check DISPLAY or "
+                 "WAYLAND_DISPLAY, or choose another platform with QT_QPA_PLATFORM=xcb or "
+                 "wayland); Qt says: %s\n",
+                 programName, name.c_str(), startupMessages.c_str());
+  }
+  std::_Exit(1);
+}
+
+// While Qt starts, its messages are held back and kept: a failed platform plugin ends in
+// qFatal, which would dump core after several lines; the user gets one line instead, with
+// Qt's reason in it.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtDebugMsg || type == QtInfoMsg)
+    return;
+  const QString line = message.simplified();
+  if (!startupMessages.empty())
+    startupMessages += " ";
+  startupMessages += line.toLocal8Bit().toStdString();
   if (type == QtFatalMsg)
-    ExitWithoutDisplay();
+    ExitWithoutPlatform();
 }
 
 }  // namespace

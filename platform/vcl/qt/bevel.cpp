@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "platform/vcl/qt/accessibility.h"
 #include "platform/vcl/qt/qt_widgets.h"
 
 namespace vcl {
@@ -12,6 +13,7 @@ class BevelWidget : public QWidget {
  public:
   explicit BevelWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetAccessibleKind(this, TAccessibleKind::Drawing);
   }
 
  protected:

@@ -9,6 +9,7 @@
 
 #include "platform/vcl/button.h"
 #include "platform/vcl/control.h"
+#include "platform/vcl/qt/accessibility.h"
 #include "platform/vcl/qt/qt_mapping.h"
 #include "platform/vcl/qt/qt_widgets.h"
 #include "platform/vcl/qt/screen_centre.h"
@@ -43,7 +44,9 @@ class TForm::Impl : public QDialog {
  public:
   explicit Impl(TForm& form)
       : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                             // Tells Wayland's decorations too that the size is fixed.
+                             Qt::MSWindowsFixedSizeDialogHint),
         form_(form) {}
 
   int textHeight = 13;
@@ -95,6 +98,7 @@ TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
   impl_->setAutoFillBackground(true);
   impl_->setSizeGripEnabled(false);
   CentreOnScreenWhenShown(impl_.get());
+  SetAccessibleKind(impl_.get(), TAccessibleKind::Form);
 }
 
 TForm::~TForm() {

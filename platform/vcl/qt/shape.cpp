@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "platform/vcl/qt/accessibility.h"
 #include "platform/vcl/qt/qt_mapping.h"
 #include "platform/vcl/qt/qt_widgets.h"
 
@@ -13,6 +14,7 @@ class ShapeWidget : public QWidget {
  public:
   ShapeWidget(QWidget* parent, const TShape& shape) : QWidget(parent), shape_(shape) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetAccessibleKind(this, TAccessibleKind::Drawing);
   }
 
  protected:

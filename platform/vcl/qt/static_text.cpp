@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "platform/vcl/qt/accessibility.h"
 #include "platform/vcl/qt/qt_widgets.h"
 
 namespace vcl {
@@ -23,6 +24,7 @@ TStaticText::TStaticText(TForm& owner) : TControl(owner, OwnWidget(new QLabel(Qt
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   label->setFocusPolicy(Qt::NoFocus);
   label->setTextInteractionFlags(Qt::NoTextInteraction);
+  SetAccessibleKind(label, TAccessibleKind::TextAsValue);
 }
 
 std::string TStaticText::Caption() const {

@@ -21,6 +21,47 @@ TEST(QtMapping, SystemColoursComeFromThePalette) {
   EXPECT_EQ(QtColor(TColor::clWhite, palette), QColor(Qt::white));
 }
 
+struct KeyCase {
+  TKey key;
+  TShiftState shift;
+  Qt::Key qtKey;
+  Qt::KeyboardModifiers modifiers;
+};
+
+class QtKeyTest : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(QtKeyTest, MapsBothWays) {
+  const KeyCase& c = GetParam();
+  EXPECT_EQ(QtKey(c.key, c.shift), c.qtKey);
+  EXPECT_EQ(QtModifiers(c.shift), c.modifiers);
+  EXPECT_EQ(KeyFromQt(c.qtKey), c.key);
+  EXPECT_EQ(ShiftFromQt(c.modifiers | Qt::KeypadModifier), c.shift);
+}
+
+INSTANTIATE_TEST_SUITE_P(QtMapping, QtKeyTest,
+                         testing::Values(KeyCase{vkReturn, ssNone, Qt::Key_Return, Qt::NoModifier},
+                                         KeyCase{vkEscape, ssAlt, Qt::Key_Escape, Qt::AltModifier},
+                                         KeyCase{vkTab, ssNone, Qt::Key_Tab, Qt::NoModifier},
+                                         KeyCase{vkTab, ssShift, Qt::Key_Backtab,
+                                                 Qt::ShiftModifier},
+                                         KeyCase{'1', ssCtrl, Qt::Key_1, Qt::ControlModifier},
+                                         KeyCase{'6', ssCtrl | ssShift, Qt::Key_6,
+                                                 Qt::ControlModifier | Qt::ShiftModifier},
+                                         KeyCase{'S', ssCtrl | ssAlt, Qt::Key_S,
+                                                 Qt::ControlModifier | Qt::AltModifier}));
+
+TEST(QtMapping, KeysWithoutACodeMapToNone) {
+  EXPECT_EQ(KeyFromQt(Qt::Key_Enter), vkReturn);  // the keypad's Enter is Enter
+  EXPECT_EQ(KeyFromQt(Qt::Key_F1), 0);
+  EXPECT_EQ(KeyFromQt(Qt::Key_Space), 0);
+}
+
+TEST(QtMapping, MessageBoxIcons) {
+  EXPECT_EQ(QtMessageIcon(TMsgDlgType::mtError), QMessageBox::Critical);
+  EXPECT_EQ(QtMessageIcon(TMsgDlgType::mtWarning), QMessageBox::Warning);
+  EXPECT_EQ(QtMessageIcon(TMsgDlgType::mtInformation), QMessageBox::Information);
+}
+
 struct FilterCase {
   const char* filter;
   QStringList expected;

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -61,6 +64,8 @@ class TestQtWindow : public QObject {
   void refusedChoiceChangesNothing();
   void choosersKeepNoStateBetweenRuns();
   void okFailureShowsTheErrorBoxAndKeepsEverything();
+  void accessibilityTreeNamesEveryControl();
+  void diagramKeepsItsContrastUnderADarkPalette();
 
  private:
   QDialog* Window() const { return vcl::QtWidget(*form_); }
@@ -167,8 +172,11 @@ void TestQtWindow::windowIsAFixedCentredDialog() {
   QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
   QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
   QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+  QVERIFY(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));  // Wayland draws no maximise
   QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
   QVERIFY(Window()->windowIcon().isNull());
+  // The choosers are made when first run, not at start-up.
+  QVERIFY(Window()->findChildren<QFileDialog*>().isEmpty());
 
   const QFontInfo font(Window()->font());
   QVERIFY2(QStringList({"MS Sans Serif", "DejaVu Sans", "Liberation Sans"}).contains(font.family()),
@@ -204,7 +212,10 @@ void TestQtWindow::channelChoiceShowsPathAndFillsSquare() {
   QCOMPARE(run.nameBox, QStringLiteral("*.wav"));
   QCOMPARE(run.fileTypes, QStringLiteral("Microsoft PCM Wave file (*.wav)"));
   QCOMPARE(Find<QLabel>("st" + code)->text(), wav);
+  // The designed black: the default palette's window text.
   QCOMPARE(PixelAtCentreOf("sh" + code), QColor(Qt::black));
+  QCOMPARE(Window()->grab().toImage().pixelColor(Find(other)->geometry().topLeft()),
+           QColor(Qt::black));
   QCOMPARE(PixelAtCentreOf(other), Window()->palette().color(QPalette::Button));
   QVERIFY(!Find("btnOK")->isEnabled());
 }
@@ -402,6 +413,142 @@ void TestQtWindow::okFailureShowsTheErrorBoxAndKeepsEverything() {
   QTest::mouseClick(Find("btnOK"), Qt::LeftButton);
   QCOMPARE(finished.count(), 1);
   QVERIFY(ReadAll(Path("gone/list.mux")).startsWith(QFile::encodeName(Path("LF.wav")) + "\r\n"));
+}
+
+namespace {
+
+struct AccessibleRow {
+  QString object;
+  QAccessible::Role role;
+  QString name;
+  QString description;
+  QString value;
+  bool disabled;
+  bool operator==(const AccessibleRow&) const = default;
+};
+
+QDebug operator<<(QDebug debug, const AccessibleRow& row) {
+  return debug << row.object << row.role << row.name << row.description << row.value
+               << row.disabled;
+}
+
+QList<AccessibleRow> AccessibleTree(QWidget* window) {
+  QList<AccessibleRow> rows;
+  QAccessibleInterface* form = QAccessible::queryAccessibleInterface(window);
+  auto rowOf = [](QAccessibleInterface* node) {
+    return AccessibleRow{node->object()->objectName(),   node->role(),
+                         node->text(QAccessible::Name),  node->text(QAccessible::Description),
+                         node->text(QAccessible::Value), bool(node->state().disabled)};
+  };
+  rows << rowOf(form);
+  for (int i = 0; i < form->childCount(); ++i)
+    rows << rowOf(form->child(i));
+  return rows;
+}
+
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double Luminance(const QColor& colour) {
+  auto channel = [](double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+         0.0722 * channel(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+void TestQtWindow::accessibilityTreeNamesEveryControl() {
+  using R = QAccessible::Role;
+  const QString none;
+  const QString noFile = QStringLiteral(": no file chosen");
+  auto speaker = [&](const char* code, const char* name, int key) {
+    const QString description = QStringLiteral("%1 speaker, Ctrl+%2").arg(name).arg(key) + noFile;
+    return AccessibleRow{QStringLiteral("sbt") + code,
+                         R::Button,
+                         QStringLiteral("%1 speaker").arg(name),
+                         description,
+                         none,
+                         false};
+  };
+  auto field = [&](const char* code, const char* name) {
+    return AccessibleRow{QStringLiteral("st") + code, R::StaticText, name, none, none, false};
+  };
+  auto label = [&](const char* object, const char* text) {
+    return AccessibleRow{object, R::StaticText, text, none, none, false};
+  };
+  // The drawings (the room, the six squares) and the rule are left out.
+  QList<AccessibleRow> expected = {
+      {"fmMain", R::Dialog, "Vessiro MUX Wizard", none, none, false},
+      label("lblLF", "Left front:"),
+      label("Label1", "Center front:"),
+      label("Label2", "Right front:"),
+      label("Label3", "Left surround:"),
+      label("Label4", "Right surround:"),
+      label("Label5", "LFE:"),
+      speaker("LF", "Left front", 1),
+      speaker("CF", "Center front", 2),
+      speaker("RF", "Right front", 3),
+      speaker("LS", "Left surround", 4),
+      speaker("RS", "Right surround", 5),
+      speaker("LFE", "Low frequency effects", 6),
+      label("Label6", "LF"),
+      label("Label7", "CF"),
+      label("Label8", "RF"),
+      label("Label9", "LS"),
+      label("Label10", "RS"),
+      label("Label11", "LFE"),
+      field("LF", "Left front file"),
+      field("CF", "Center front file"),
+      field("RF", "Right front file"),
+      field("LS", "Left surround file"),
+      field("RS", "Right surround file"),
+      field("LFE", "Low frequency effects file"),
+      field("Mux", "List file"),
+      {"btnSaveAs", R::Button, "Save as:", none, none, false},
+      {"btnCancel", R::Button, "Cancel", none, none, false},
+      {"btnOK", R::Button, "OK", none, none, true},
+  };
+  QCOMPARE(AccessibleTree(Window()), expected);
+
+  // After a choice the speaker tells the path, and the field holds it as its value (and as
+  // its tooltip, which Qt reads as the description).
+  const QString wav = MakeFile("take.wav");
+  QVERIFY(Choose("sbtLF", wav).accepted);
+  expected[7].description = "Left front speaker, Ctrl+1: " + wav;
+  expected[19].value = wav;
+  expected[19].description = wav;
+  QCOMPARE(AccessibleTree(Window()), expected);
+}
+
+void TestQtWindow::diagramKeepsItsContrastUnderADarkPalette() {
+  const QPalette original = QApplication::palette();
+  QPalette dark(QColor(53, 53, 53));  // a dark button face; Qt derives the other roles
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+  form_.reset();
+  QApplication::setPalette(dark);
+  form_ = std::make_unique<TfmMain>();
+  form_->Show();
+  QVERIFY(QTest::qWaitForWindowActive(Window()));
+  const bool chosen = Choose("sbtLF", MakeFile("a.wav")).accepted;
+  const QImage image = Window()->grab().toImage();
+  QApplication::setPalette(original);
+  QVERIFY(chosen);
+
+  const QColor background = image.pixelColor(1, 1);
+  QCOMPARE(background, dark.color(QPalette::Button));
+  const QRect room = Find("shBox")->geometry();
+  const QColor roomLine = image.pixelColor(room.left() + 1, room.center().y());
+  const QColor chosenFill = image.pixelColor(Find("shLF")->geometry().center());
+  const QColor outline = image.pixelColor(Find("shCF")->geometry().topLeft());
+  for (const QColor& drawn : {roomLine, chosenFill, outline})
+    QVERIFY2(Contrast(drawn, background) >= 3.0, qPrintable(drawn.name()));
+  QCOMPARE(chosenFill, dark.color(QPalette::WindowText));
 }
 
 // The user's settings folder of this test run, where Qt would keep a file dialog's history.

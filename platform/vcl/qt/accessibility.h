@@ -1,0 +1,16 @@
+#pragma once
+
+class QWidget;
+
+namespace vcl {
+
+// How a widget appears to assistive technology, where Qt's own choice does not fit.
+enum class TAccessibleKind {
+  Form,         // lists its children without the hidden drawings
+  Drawing,      // left out of the tree: it says nothing that the text does not
+  TextAsValue,  // a path field: named by its row, its text read as its value
+};
+
+void SetAccessibleKind(QWidget* widget, TAccessibleKind kind);
+
+}  // namespace vcl
