@@ -95,11 +95,18 @@ bool TControl::TabStop() const {
 }
 
 void TControl::SetHint(const std::string& hint) {
+  if (hint == hint_)
+    return;
   hint_ = hint;
+  if (impl_->Handle() != nullptr)
+    owner_.Native().SetToolTip(impl_->Handle(), hint);
 }
 
 void TControl::SetAccessibleName(const std::string& name) {
+  if (name == accessibleName_)
+    return;
   accessibleName_ = name;
+  impl_->Name(name);
 }
 
 void TControl::SetAccessibleDescription(const std::string& description) {

@@ -1,5 +1,11 @@
 #include "platform/vcl/form.h"
 
+// windows.h first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
 #include "platform/vcl/button.h"
 #include "platform/vcl/control.h"
 #include "platform/vcl/win32/code_page_text.h"
@@ -150,6 +156,26 @@ void TForm::Impl::FocusChild(HWND child) {
 HWND TForm::Impl::FocusedChild() const {
   HWND focus = GetFocus();
   return IsChildOf(handle_, focus) ? focus : focusWhileInactive_;
+}
+
+void TForm::Impl::SetToolTip(HWND child, const std::string& hint) {
+  if (toolTip_ == nullptr) {
+    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  }
+  std::wstring text = win32::WideFromCodePage(hint);
+  TTTOOLINFOW tool{};
+  // The size that the common controls of every version take.
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = handle_;
+  tool.uId = reinterpret_cast<UINT_PTR>(child);
+  tool.lpszText = text.data();
+  SendMessageW(toolTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  if (!text.empty())
+    SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 TButton* TForm::Impl::DefaultButton() const {

@@ -36,6 +36,9 @@ class TControl::Impl {
   virtual void Paint(HDC) const {}
   // A notification that the child window sent to the form (WM_COMMAND).
   virtual void Command(WORD) {}
+  // Screen readers name a window by its text; a control that shows no text of its own
+  // carries its accessible name there.
+  virtual void Name(const std::string&) {}
 
   // The control whose child window `handle` is, or null.
   static TControl* FromHandle(HWND handle);
@@ -67,6 +70,10 @@ class TForm::Impl {
   // Repaints an area of the client, the child windows over it included.
   void Invalidate(const RECT& area) const;
 
+  // Shows `hint` as the tooltip of the child window `child`; an empty one removes it.
+  void SetToolTip(HWND child, const std::string& hint);
+  HWND ToolTip() const { return toolTip_; }
+
   // Enter and Esc by our rules, and Ctrl/Alt shortcuts, before the dialog manager sees
   // them. True when the message was used up.
   bool PreTranslate(const MSG& message);
@@ -91,6 +98,7 @@ class TForm::Impl {
 
   TForm& form_;
   HWND handle_ = nullptr;
+  HWND toolTip_ = nullptr;  // made with the first hint
   HFONT font_ = nullptr;
   int textHeight_ = 13;
   // Where the focus was when another window (a chooser, a box) took it.

@@ -1,6 +1,7 @@
 #include "platform/vcl/speed_button.h"
 
 #include "platform/vcl/form.h"
+#include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
 
 namespace vcl {
@@ -15,6 +16,10 @@ const wchar_t kSpeedButtonClass[] = L"VessiroMuxSpeedButton";
 class SpeedButtonImpl : public TControl::Impl {
  public:
   explicit SpeedButtonImpl(TForm& owner) : Impl(owner, RegisteredClass(), 0), owner_(owner) {}
+
+  void Name(const std::string& name) override {
+    SetWindowTextW(Handle(), win32::WideFromCodePage(name).c_str());
+  }
 
   void Press() {
     auto& button = static_cast<TSpeedButton&>(Control());

@@ -1,7 +1,12 @@
 // The window on the real Win32 dialog manager: keys and clicks arrive as messages through
 // the program's own loop, so the dialog manager's defaults meet our rules here.
-#include <gtest/gtest.h>
+// windows.h first: the other system headers build on it.
+// clang-format off
 #include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
+#include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <memory>
@@ -9,6 +14,8 @@
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/button.h"
+#include "platform/vcl/speed_button.h"
+#include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
 #include "tests/ui/window_test_kit.h"
 #include "ui/MainForm.h"
@@ -156,6 +163,30 @@ TEST_F(Win32Window, ASpeakerClickRunsTheChooserAndLeavesTheFocusWhereItWas) {
   ASSERT_EQ(chooser_.runs.size(), 1u);
   EXPECT_EQ(chooser_.runs[0].Title, "Select WAV file for Right Surround channel");
   EXPECT_EQ(form_->ActiveControl(), &Find("btnCancel"));
+}
+
+TEST_F(Win32Window, CtrlSThroughTheLoopChoosesTheListFile) {
+  chooser_.Answer(std::nullopt);
+  PressKey('S', {VK_CONTROL});
+  ASSERT_EQ(chooser_.runs.size(), 1u);
+  EXPECT_EQ(chooser_.runs[0].Title, "Vessiro MUX list file");
+}
+
+TEST_F(Win32Window, SpeakersTellScreenReadersTheirNameAndShowTheirHintAsToolTip) {
+  wchar_t text[256] = {};
+  GetWindowTextW(Handle("sbtLF"), text, 256);
+  EXPECT_STREQ(text, L"Left front speaker");
+
+  chooser_.Answer(folder_.MakeFile("front.wav"));
+  dynamic_cast<TSpeedButton&>(Find("sbtLF")).Click();
+  TTTOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.hwnd = FormHandle();
+  tool.uId = reinterpret_cast<UINT_PTR>(Handle("sbtLF"));
+  tool.lpszText = text;
+  SendMessageW(form_->Native().ToolTip(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_EQ(std::wstring(text), win32::WideFromCodePage(Find("sbtLF").Hint()));
+  EXPECT_NE(std::wstring(text).find(L"front.wav"), std::wstring::npos);
 }
 
 TEST_F(Win32Window, TheCloseBoxClosesWithoutWriting) {
