@@ -14,8 +14,8 @@ namespace vcl {
 class TApplication::Impl {
  public:
   Impl() {
-    // The themed push buttons of the manifest's common controls.
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+    // The themed push buttons of the manifest's common controls, and the tooltips.
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
   }
 };

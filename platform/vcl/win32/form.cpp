@@ -40,6 +40,7 @@ int TextHeightOf(HFONT font) {
 }
 
 const wchar_t kFormClass[] = L"VessiroMuxForm";
+constexpr UINT kCreateToolTips = WM_APP + 1;
 
 bool IsChildOf(HWND parent, HWND window) {
   return window != nullptr && IsChild(parent, window);
@@ -125,6 +126,9 @@ LRESULT TForm::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       form_.Close();
       return 0;
+    case kCreateToolTips:
+      CreateToolTips();
+      return 0;
   }
   return DefWindowProcW(handle_, message, wParam, lParam);
 }
@@ -159,12 +163,27 @@ HWND TForm::Impl::FocusedChild() const {
 }
 
 void TForm::Impl::SetToolTip(HWND child, const std::string& hint) {
-  if (toolTip_ == nullptr) {
-    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                               WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
-  }
+  hints_[child] = hint;
+  if (toolTip_ != nullptr)
+    ApplyToolTip(child, hint);
+}
+
+void TForm::Impl::CreateToolTipsLater() {
+  PostMessageW(handle_, kCreateToolTips, 0, 0);
+}
+
+void TForm::Impl::CreateToolTips() {
+  if (toolTip_ != nullptr)
+    return;
+  toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+  for (const auto& [child, hint] : hints_)
+    ApplyToolTip(child, hint);
+}
+
+void TForm::Impl::ApplyToolTip(HWND child, const std::string& hint) const {
   std::wstring text = win32::WideFromCodePage(hint);
   TTTOOLINFOW tool{};
   // The size that the common controls of every version take.
@@ -310,6 +329,7 @@ void TForm::Show() {
   ShowWindow(impl_->Handle(), SW_SHOW);
   SetForegroundWindow(impl_->Handle());
   UpdateWindow(impl_->Handle());
+  impl_->CreateToolTipsLater();
 }
 
 void TForm::Close() {

@@ -4,6 +4,7 @@
 // TApplication owns. Private to this backend.
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 #include "platform/vcl/application.h"
@@ -71,7 +72,10 @@ class TForm::Impl {
   void Invalidate(const RECT& area) const;
 
   // Shows `hint` as the tooltip of the child window `child`; an empty one removes it.
+  // The tooltip control is made once the form has been shown: no hint is needed before
+  // the first paint, and making it costs the start a noticeable time.
   void SetToolTip(HWND child, const std::string& hint);
+  void CreateToolTipsLater();
   HWND ToolTip() const { return toolTip_; }
 
   // Enter and Esc by our rules, and Ctrl/Alt shortcuts, before the dialog manager sees
@@ -95,10 +99,13 @@ class TForm::Impl {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   TButton* DefaultButton() const;
+  void CreateToolTips();
+  void ApplyToolTip(HWND child, const std::string& hint) const;
 
   TForm& form_;
   HWND handle_ = nullptr;
-  HWND toolTip_ = nullptr;  // made with the first hint
+  HWND toolTip_ = nullptr;
+  std::map<HWND, std::string> hints_;
   HFONT font_ = nullptr;
   int textHeight_ = 13;
   // Where the focus was when another window (a chooser, a box) took it.
