@@ -12,7 +12,7 @@
 #include "core/mux_list.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/full_path.h"
-#include "platform/rtl/os_output.h"
+#include "platform/rtl/output_file.h"
 #include "tests/core/test_folder.h"
 
 namespace rtl {
@@ -56,7 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PathRow{"C:\\" + std::string(257, 'x'), "C:\\work", std::nullopt},
                       PathRow{kLongestName, "C:\\work", "C:\\work\\" + kLongestName},
                       PathRow{kTooLongName, "C:\\work", std::nullopt},
-                      PathRow{"", "C:\\work", std::nullopt}));
+                      PathRow{"", "C:\\work", std::nullopt},
+                      // Rooted on the base's drive or share, never the current one.
+                      PathRow{"\\x\\y.wav", "D:\\work", "D:\\x\\y.wav"},
+                      PathRow{"\\y.wav", "\\\\srv\\share\\work", "\\\\srv\\share\\y.wav"},
+                      // The base's own drive gives its folder; another drive its root.
+                      PathRow{"d:sub\\y.wav", "D:\\work", "D:\\work\\sub\\y.wav"},
+                      PathRow{"E:y.wav", "D:\\work", "E:\\y.wav"}));
 
 TEST(FullPathNameWin32Current, ResolvesARelativePathAgainstTheCurrentFolder) {
   const fs::path current = fs::current_path();
@@ -149,12 +155,12 @@ TEST_F(Win32Output, FolderAsTargetFailsWith5) {
 
 TEST_F(Win32Output, HoldsTheListAgainstASecondWriterUntilCommitted) {
   WriteBytes(list_, kOldList);
-  OsOutput first;
+  OutputFile first;
   ASSERT_EQ(first.Open(list_), 0);
   EXPECT_EQ(first.Kind(), OutputKind::DiskFile);
   ASSERT_EQ(first.Write("new\r\n", 5), 0);
 
-  OsOutput second;
+  OutputFile second;
   EXPECT_EQ(second.Open(list_), 32);
   EXPECT_EQ(ReadBytes(list_), kOldList);  // readers still see the old list meanwhile
 
@@ -211,7 +217,7 @@ TEST_F(Win32Output, ListPathAtTheLengthLimitIsWrittenWhetherNewOrExisting) {
 
   // A new list that is never committed does not stay behind.
   {
-    OsOutput output;
+    OutputFile output;
     ASSERT_EQ(output.Open(list), 0);
     ASSERT_EQ(output.Write("half", 4), 0);
   }
@@ -221,7 +227,7 @@ TEST_F(Win32Output, ListPathAtTheLengthLimitIsWrittenWhetherNewOrExisting) {
 TEST_F(Win32Output, ReleaseWithoutCommitKeepsTheOldFileAndRemovesTheTemporary) {
   WriteBytes(list_, kOldList);
   {
-    OsOutput output;
+    OutputFile output;
     ASSERT_EQ(output.Open(list_), 0);
     ASSERT_EQ(output.Write("half", 4), 0);
   }
@@ -230,7 +236,7 @@ TEST_F(Win32Output, ReleaseWithoutCommitKeepsTheOldFileAndRemovesTheTemporary) {
 }
 
 TEST_F(Win32Output, WritesACharacterDeviceDirectly) {
-  OsOutput output;
+  OutputFile output;
   ASSERT_EQ(output.Open("NUL"), 0);
   EXPECT_EQ(output.Kind(), OutputKind::CharDevice);
   output.Release();
@@ -244,7 +250,7 @@ TEST_F(Win32Output, WritesAPipeDirectly) {
                                            PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
   ASSERT_NE(server, INVALID_HANDLE_VALUE);
   {
-    OsOutput output;
+    OutputFile output;
     ASSERT_EQ(output.Open(name), 0);
     EXPECT_EQ(output.Kind(), OutputKind::Pipe);
     ASSERT_EQ(output.Write(kExampleBytes.data(), kExampleBytes.size()), 0);
