@@ -292,5 +292,116 @@ TEST(MuxListWriterPosix, KeepsEveryNameOfAHardLinkedList) {
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"list.mux", "other-name.mux"}));
 }
 
+// The unprivileged user "nobody", when running as root; else none.
+const passwd* AnotherUserForRoot() {
+  return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+}
+
+// Root writing through a link that another user planted in a shared sticky folder would
+// overwrite a file of root's choosing; the system's own protection may be switched off.
+TEST(MuxListWriterPosix, LinkPlantedByAnotherUserInAStickyFolderIsRefused) {
+  const passwd* nobody = AnotherUserForRoot();
+  if (nobody == nullptr)
+    GTEST_SKIP() << "needs root and the user nobody, to act for another user";
+  TestFolder folder;
+  const std::string shared = folder / "shared";
+  std::filesystem::create_directory(shared);
+  ::chmod(shared.c_str(), 01777);
+  const std::string victim = folder / "victim";
+  WriteBytes(victim, kOldList);
+  const std::string link = shared + "/list.mux";
+  std::filesystem::create_symlink(victim, link);
+  ASSERT_EQ(::lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+
+  ExpectFailure(link, 5, "Dateizugriff verweigert");
+  EXPECT_EQ(ReadBytes(victim), kOldList);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(testing::NamesIn(shared), std::set<std::string>{"list.mux"});
+
+  // Root's own link there is followed.
+  ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
+  WriteMuxList(link, kExamplePaths);
+  EXPECT_EQ(ReadBytes(victim), kExampleBytes);
+}
+
+// Containers bind-mount single files; the rename over a mount point is refused, writing
+// into it is not.
+TEST(MuxListWriterPosix, ABindMountedListFileIsWrittenInPlace) {
+  TestFolder folder;
+  const std::string source = folder / "source.mux";
+  const std::string list = folder / "list.mux";
+  WriteBytes(source, std::string(500, 'o'));
+  WriteBytes(list, kOldList);
+  if (::geteuid() != 0 || ::mount(source.c_str(), list.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "a bind mount needs root and a system that allows it";
+  WriteMuxList(list, kExamplePaths);
+  EXPECT_EQ(ReadBytes(list), kExampleBytes);
+  ::umount2(list.c_str(), MNT_DETACH);
+  EXPECT_EQ(ReadBytes(source), kExampleBytes);
+  EXPECT_EQ(ReadBytes(list), kOldList);
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"list.mux", "source.mux"}));
+}
+
+// Runs the writer in a child whose standard output is a pipe; gives what arrived.
+std::string WrittenIntoAPipe(const std::string& listPath) {
+  int ends[2];
+  if (::pipe(ends) != 0)
+    throw std::runtime_error("pipe");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(ends[1], STDOUT_FILENO);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    try {
+      WriteMuxList(listPath, kExamplePaths);
+    } catch (const rtl::Exception&) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string received;
+  char chunk[256];
+  ssize_t n = 0;
+  while ((n = ::read(ends[0], chunk, sizeof chunk)) > 0)
+    received.append(chunk, static_cast<std::size_t>(n));
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << listPath;
+  return received;
+}
+
+TEST(MuxListWriterPosix, StandardOutputLeadingToAPipeGetsTheSixLines) {
+  for (const char* path : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+    if (!std::filesystem::exists(path))
+      continue;
+    EXPECT_EQ(WrittenIntoAPipe(path), kExampleBytes) << path;
+  }
+}
+
+// Replacing as root hands the new file to the old one's owner before its mode is set:
+// the other way round the system would clear the set-ID bits.
+TEST(MuxListWriterPosix, KeepsSetIdBitsOwnerAndGroupOfAnotherUsersFile) {
+  const passwd* nobody = AnotherUserForRoot();
+  if (nobody == nullptr)
+    GTEST_SKIP() << "needs root and the user nobody, to act for another user";
+  TestFolder folder;
+  const std::string list = folder / "list.mux";
+  WriteBytes(list, kOldList);
+  ASSERT_EQ(::chown(list.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  ASSERT_EQ(::chmod(list.c_str(), 06775), 0);
+
+  WriteMuxList(list, kExamplePaths);
+
+  struct stat info {};
+  ASSERT_EQ(::stat(list.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 06775u);
+  EXPECT_EQ(info.st_uid, nobody->pw_uid);
+  EXPECT_EQ(info.st_gid, nobody->pw_gid);
+  EXPECT_EQ(ReadBytes(list), kExampleBytes);
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+}
+
 }  // namespace
 }  // namespace mux
