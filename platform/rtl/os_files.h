@@ -67,10 +67,11 @@ class OsFiles {
   // Keeps every other writer out until the file is closed.
   virtual int Lock(FileId id) = 0;
 
-  // A new, empty file in the target's folder, with no name where the system allows that.
-  // kRefused: the folder takes no new file there.
+  // A new, empty file in the target's folder that a crash does not leave behind where the
+  // system allows that: with no name, or deleted when closed. kRefused: the folder takes
+  // no new file there.
   virtual int CreateTemporary(const std::string& target, unsigned mode, Temporary& temporary) = 0;
-  // Gives a temporary without a name one beside the target.
+  // Makes the temporary stay, under a name beside the target.
   virtual int Name(Temporary& temporary, const std::string& target) = 0;
   // kRefused: the owner cannot be given away.
   virtual int SetOwner(FileId id, unsigned owner, unsigned group) = 0;

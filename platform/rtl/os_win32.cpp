@@ -258,9 +258,11 @@ class Win32Files final : public OsFiles {
     const std::string folder = FolderOf(target);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
       std::string candidate = folder + TemporaryName(attempt);
-      const HANDLE file = ::CreateFileA(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      const HANDLE file = ::CreateFileA(candidate.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (file != INVALID_HANDLE_VALUE) {
+        // Deleted when its handle closes, so that a crash leaves nothing; Name() keeps it.
+        MarkForDeletion(file, true);
         temporary = Temporary{IdOf(file), std::move(candidate)};
         return 0;
       }
@@ -272,8 +274,10 @@ class Win32Files final : public OsFiles {
     return kRefused;
   }
 
-  // Named from the start.
-  int Name(Temporary&, const std::string&) override { return 0; }
+  // Named from the start, but only kept from here on.
+  int Name(Temporary& temporary, const std::string&) override {
+    return MarkForDeletion(HandleOf(temporary.id), false) ? 0 : LastError();
+  }
   // The replace carries owner, attributes and access rules over.
   int SetOwner(FileId, unsigned, unsigned) override { return 0; }
   int SetMode(FileId, unsigned) override { return 0; }
@@ -384,6 +388,13 @@ class Win32Files final : public OsFiles {
     id = IdOf(file);
     paths_[id] = path;
     return 0;
+  }
+
+  static bool MarkForDeletion(HANDLE file, bool deleted) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleted ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                        sizeof disposition) != FALSE;
   }
 
   // Whether the file can be replaced: a reader without delete sharing prevents that.

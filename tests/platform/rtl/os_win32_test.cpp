@@ -12,6 +12,7 @@
 #include "core/mux_list.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/full_path.h"
+#include "platform/rtl/os_files.h"
 #include "platform/rtl/output_file.h"
 #include "tests/core/test_folder.h"
 
@@ -233,6 +234,26 @@ TEST_F(Win32Output, ReleaseWithoutCommitKeepsTheOldFileAndRemovesTheTemporary) {
   }
   EXPECT_EQ(ReadBytes(list_), kOldList);
   EXPECT_EQ(folder_.Names(), std::set<std::string>{"list.mux"});
+}
+
+// A crash closes every handle of the process: that alone must remove a temporary file that
+// has not been kept yet.
+TEST_F(Win32Output, ATemporaryFileGoesWithItsHandleUntilItIsKept) {
+  OsFiles& os = SystemFiles();
+  for (const bool kept : {false, true}) {
+    Temporary temporary;
+    ASSERT_EQ(os.CreateTemporary(list_, 0, temporary), 0);
+    ASSERT_EQ(os.Write(temporary.id, "half"), 0);
+    if (kept) {
+      ASSERT_EQ(os.Name(temporary, list_), 0);
+    }
+    ASSERT_EQ(os.Close(temporary.id), 0);
+    EXPECT_EQ(fs::exists(temporary.name), kept);
+    if (kept) {
+      EXPECT_EQ(ReadBytes(temporary.name), "half");
+    }
+    fs::remove(temporary.name);
+  }
 }
 
 TEST_F(Win32Output, WritesACharacterDeviceDirectly) {
