@@ -425,7 +425,8 @@ int PosixFiles::ReadAt(FileId id, std::uint64_t offset, std::size_t size, std::s
     if (n < 0) {
       if (errno == EINTR)
         continue;
-      return LastCode();
+      // Opened for writing only: the file grants no reading to this user.
+      return errno == EBADF ? kAccessDenied : LastCode();
     }
     if (n == 0)
       break;

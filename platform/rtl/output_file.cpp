@@ -267,8 +267,9 @@ int OutputFile::WriteInPlace() {
     return code;
   const std::uint64_t newSize = content_.size();
   std::string saved;
-  if (const int code = os_.ReadAt(id, 0, std::min<std::uint64_t>(now.size, newSize), saved);
-      code != 0)
+  const std::size_t covered =
+      now.size < newSize ? static_cast<std::size_t>(now.size) : content_.size();
+  if (const int code = os_.ReadAt(id, 0, covered, saved); code != 0)
     return code;
   if (const int code = os_.Allocate(id, newSize); code != 0)
     return WriteBack(saved, now.size, code);

@@ -224,16 +224,23 @@ TEST(MuxListWriterPosix, FullDiskKeepsTheOldListIntact) {
   EXPECT_EQ(ReadBytes(list), kExampleBytes);
 }
 
+// The unprivileged user "nobody", when running as root; else none.
+const passwd* AnotherUserForRoot() {
+  return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+}
+
 // Writes the list as the unprivileged user "nobody" when running as root, else as the
-// current user; gives the child's exit status (0: written).
+// current user; gives the child's exit status (0: written, else the failure code's low byte).
 int WriteAsAnotherUser(const std::string& list) {
-  const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+  const passwd* nobody = AnotherUserForRoot();
   const pid_t child = ::fork();
   if (child == 0) {
     if (nobody != nullptr && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
       ::_exit(2);
     try {
       WriteMuxList(list, kExamplePaths);
+    } catch (const rtl::EInOutError& error) {
+      ::_exit(error.ErrorCode() & 0xFF);
     } catch (const rtl::Exception&) {
       ::_exit(1);
     }
@@ -282,6 +289,21 @@ INSTANTIATE_TEST_SUITE_P(Folders, MuxListWriterInPlace, ::testing::Values(0555, 
                                                        : "SharedFileOfAnotherUser";
                          });
 
+// Writing in place must first save what it overwrites; a file this user may write but not
+// read cannot give that, so it stays as it was.
+TEST(MuxListWriterPosix, AWriteOnlyFileThatMustBeWrittenInPlaceIsRefusedUntouched) {
+  if (AnotherUserForRoot() == nullptr)
+    GTEST_SKIP() << "needs root and the user nobody, to act for another user";
+  TestFolder folder;
+  const std::string list = folder / "list.mux";
+  WriteBytes(list, kOldList);
+  ::chmod(list.c_str(), 0622);
+  ::chmod(folder.Path().c_str(), 0777);
+  EXPECT_EQ(WriteAsAnotherUser(list), 5);
+  EXPECT_EQ(ReadBytes(list), kOldList);
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+}
+
 TEST(MuxListWriterPosix, KeepsEveryNameOfAHardLinkedList) {
   TestFolder folder;
   WriteBytes(folder / "list.mux", kOldList);
@@ -290,11 +312,6 @@ TEST(MuxListWriterPosix, KeepsEveryNameOfAHardLinkedList) {
   EXPECT_EQ(ReadBytes(folder / "list.mux"), kExampleBytes);
   EXPECT_EQ(ReadBytes(folder / "other-name.mux"), kExampleBytes);
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"list.mux", "other-name.mux"}));
-}
-
-// The unprivileged user "nobody", when running as root; else none.
-const passwd* AnotherUserForRoot() {
-  return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
 }
 
 // Root writing through a link that another user planted in a shared sticky folder would

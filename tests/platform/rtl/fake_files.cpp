@@ -228,7 +228,7 @@ int FakeFiles::Write(FileId id, std::string_view data) {
   if (const int code = Scripted(Call::Write); code != 0)
     return code;
   Open& file = open_.at(id);
-  file.inode->bytes.replace(file.position, data.size(), data);
+  file.inode->bytes.replace(static_cast<std::size_t>(file.position), data.size(), data);
   file.position += data.size();
   return 0;
 }
@@ -238,16 +238,17 @@ int FakeFiles::WriteAt(FileId id, std::uint64_t offset, std::string_view data) {
   const int code = Scripted(Call::WriteAt);
   if (code != 0)
     data = data.substr(0, data.size() / 2);
-  if (bytes.size() < offset + data.size())
-    bytes.resize(offset + data.size());
-  bytes.replace(offset, data.size(), data);
+  const auto at = static_cast<std::size_t>(offset);
+  if (bytes.size() < at + data.size())
+    bytes.resize(at + data.size());
+  bytes.replace(at, data.size(), data);
   return code;
 }
 
 int FakeFiles::ReadAt(FileId id, std::uint64_t offset, std::size_t size, std::string& data) {
   if (const int code = Scripted(Call::ReadAt); code != 0)
     return code;
-  data = open_.at(id).inode->bytes.substr(offset, size);
+  data = open_.at(id).inode->bytes.substr(static_cast<std::size_t>(offset), size);
   return 0;
 }
 
@@ -256,14 +257,14 @@ int FakeFiles::Allocate(FileId id, std::uint64_t size) {
     return code;
   std::string& bytes = open_.at(id).inode->bytes;
   if (bytes.size() < size)
-    bytes.resize(size);
+    bytes.resize(static_cast<std::size_t>(size));
   return 0;
 }
 
 int FakeFiles::SetLength(FileId id, std::uint64_t size) {
   if (const int code = Scripted(Call::SetLength); code != 0)
     return code;
-  open_.at(id).inode->bytes.resize(size);
+  open_.at(id).inode->bytes.resize(static_cast<std::size_t>(size));
   return 0;
 }
 

@@ -236,6 +236,36 @@ TEST_F(Win32Output, ReleaseWithoutCommitKeepsTheOldFileAndRemovesTheTemporary) {
   EXPECT_EQ(folder_.Names(), std::set<std::string>{"list.mux"});
 }
 
+bool IsReparsePoint(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// Replacing would cut off the other name, or turn the link into a plain file.
+TEST_F(Win32Output, HardLinkedListIsWrittenInPlaceUnderEveryName) {
+  WriteBytes(list_, std::string(500, 'o'));
+  const std::string partner = folder_ / "partner.mux";
+  if (!::CreateHardLinkA(partner.c_str(), list_.c_str(), nullptr))
+    GTEST_SKIP() << "no hard links here";
+  mux::WriteMuxList(list_, kExample);
+  EXPECT_EQ(ReadBytes(list_), kExampleBytes);
+  EXPECT_EQ(ReadBytes(partner), kExampleBytes);
+  EXPECT_EQ(folder_.Names(), (std::set<std::string>{"list.mux", "partner.mux"}));
+}
+
+TEST_F(Win32Output, SymbolicLinkStaysALinkToTheWrittenList) {
+  fs::create_directory(folder_.Path() / "real");
+  const std::string real = folder_ / "real\\list.mux";
+  WriteBytes(real, std::string(500, 'o'));
+  // Wine reports success without making the link.
+  if (!::CreateSymbolicLinkA(list_.c_str(), real.c_str(), 0) || !IsReparsePoint(list_))
+    GTEST_SKIP() << "no symbolic links here";
+  mux::WriteMuxList(list_, kExample);
+  EXPECT_EQ(ReadBytes(real), kExampleBytes);
+  EXPECT_TRUE(IsReparsePoint(list_));
+  EXPECT_EQ(folder_.Names(), (std::set<std::string>{"list.mux", "real"}));
+}
+
 // A crash closes every handle of the process: that alone must remove a temporary file that
 // has not been kept yet.
 TEST_F(Win32Output, ATemporaryFileGoesWithItsHandleUntilItIsKept) {
