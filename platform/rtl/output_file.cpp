@@ -1,6 +1,5 @@
 #include "platform/rtl/output_file.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "platform/rtl/io_error_text.h"

@@ -341,6 +341,12 @@ TEST(MuxListWriterPosix, LinkPlantedByAnotherUserInAStickyFolderIsRefused) {
   EXPECT_EQ(ReadBytes(victim), kExampleBytes);
 }
 
+// Unmounts the path however the test ends, so that its folder can be removed.
+struct Unmounting {
+  std::string path;
+  ~Unmounting() { ::umount2(path.c_str(), MNT_DETACH); }
+};
+
 // Containers bind-mount single files; the rename over a mount point is refused, writing
 // into it is not.
 TEST(MuxListWriterPosix, ABindMountedListFileIsWrittenInPlace) {
@@ -351,9 +357,11 @@ TEST(MuxListWriterPosix, ABindMountedListFileIsWrittenInPlace) {
   WriteBytes(list, kOldList);
   if (::geteuid() != 0 || ::mount(source.c_str(), list.c_str(), nullptr, MS_BIND, nullptr) != 0)
     GTEST_SKIP() << "a bind mount needs root and a system that allows it";
-  WriteMuxList(list, kExamplePaths);
-  EXPECT_EQ(ReadBytes(list), kExampleBytes);
-  ::umount2(list.c_str(), MNT_DETACH);
+  {
+    const Unmounting mounted{list};
+    EXPECT_NO_THROW(WriteMuxList(list, kExamplePaths));
+    EXPECT_EQ(ReadBytes(list), kExampleBytes);
+  }
   EXPECT_EQ(ReadBytes(source), kExampleBytes);
   EXPECT_EQ(ReadBytes(list), kOldList);
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"list.mux", "source.mux"}));
