@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/rtl/file_handles.h"
+#include "platform/rtl/open_file.h"
 #include "platform/rtl/os_files.h"
+#include "platform/rtl/temporary_file.h"
 
 namespace rtl {
 
