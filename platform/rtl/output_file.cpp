@@ -1,6 +1,7 @@
 #include "platform/rtl/output_file.h"
 
 #include <string_view>
+#include <utility>
 
 #include "platform/rtl/io_error_text.h"
 
@@ -40,7 +41,7 @@ int OutputFile::OpenPath(const std::string& path, int linkHops) {
     return code;
   Follow follow = Follow::NoLink;
   if (facts.type == FileType::Symlink) {
-    if (const int code = RefuseForeignLink(path, facts); code != 0)
+    if (const int code = RefuseForeignLinks(path, facts); code != 0)
       return code;
     if (const int code = os_.Inspect(path, Follow::FinalLink, facts); code != 0)
       return code;
@@ -71,6 +72,24 @@ int OutputFile::OpenPath(const std::string& path, int linkHops) {
       break;
   }
   return OpenExisting(path, follow);
+}
+
+// Every link on the way to the file, the last one included: the system follows them all
+// when the file is opened.
+int OutputFile::RefuseForeignLinks(const std::string& path, const FileFacts& first) {
+  std::string link = path;
+  FileFacts facts = first;
+  for (int hops = 0; facts.type == FileType::Symlink && hops < kMaxLinkHops; ++hops) {
+    if (const int code = RefuseForeignLink(link, facts); code != 0)
+      return code;
+    std::string next;
+    // Where the chain leaves the file system's names (a pipe's "pipe:[…]"), or cannot be
+    // read, the open itself tells.
+    if (os_.LinkTarget(link, next) != 0 || os_.Inspect(next, Follow::NoLink, facts) != 0)
+      break;
+    link = std::move(next);
+  }
+  return 0;
 }
 
 // The rule of protected symbolic links, applied here because the system may have it

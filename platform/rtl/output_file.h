@@ -41,6 +41,7 @@ class OutputFile {
   enum class Way { None, Direct, Replace, InPlace, NewFile };
 
   int OpenPath(const std::string& path, int linkHops);
+  int RefuseForeignLinks(const std::string& path, const FileFacts& first);
   int RefuseForeignLink(const std::string& path, const FileFacts& link);
   int OpenExisting(const std::string& path, Follow follow);
   int OpenMissing(const std::string& path);

@@ -337,6 +337,20 @@ INSTANTIATE_TEST_SUITE_P(Owners, OutputFileLink,
                                            LinkRow{"SharedFolderForeignLink", true, 2000, 5}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+TEST(OutputFileLinkChain, ALinkFurtherOnPlantedByAnotherUserIsRefusedToo) {
+  FakeFiles os;
+  os.AddFile("/home/u/list.mux", "old", 0644);
+  os.MakeSharedSticky("/t", 0);
+  os.AddSymlink("/t/hop", "/home/u/list.mux", 2000);
+  os.AddSymlink(kList, "/t/hop", 1000);
+  EXPECT_EQ(WriteLines(os, kList), 5);
+  EXPECT_EQ(os.FileAt("/home/u/list.mux")->bytes, "old");
+
+  os.AddSymlink("/t/hop", "/home/u/list.mux", 1000);
+  EXPECT_EQ(WriteLines(os, kList), 0);
+  EXPECT_EQ(os.FileAt("/home/u/list.mux")->bytes, kNewContent);
+}
+
 TEST(OutputFileLinkDangling, ALinkToNothingGetsTheNewFileWhereItPoints) {
   FakeFiles os;
   os.AddSymlink(kList, "/home/u/list.mux", 1000);
