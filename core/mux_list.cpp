@@ -1,5 +1,7 @@
 #include "core/mux_list.h"
 
+#include <string_view>
+
 #include "platform/rtl/exception.h"
 #include "platform/rtl/io_error_text.h"
 #include "platform/rtl/text_file.h"
@@ -8,10 +10,12 @@ namespace mux {
 
 namespace {
 
-// A line break inside a path would split its line and shift every channel after it.
-void RefuseLineBreaks(const ChannelPaths& channelPaths) {
+// A line break inside a path would split its line and shift every channel after it; a NUL
+// would end the path early for whatever reads the list.
+void RefuseBrokenPaths(const ChannelPaths& channelPaths) {
+  static constexpr std::string_view kBreaking("\r\n\0", 3);
   for (const PathText& path : channelPaths) {
-    if (path.find_first_of("\r\n") != PathText::npos)
+    if (path.find_first_of(kBreaking) != PathText::npos)
       throw rtl::EInOutError(rtl::kInvalidName);
   }
 }
@@ -19,7 +23,7 @@ void RefuseLineBreaks(const ChannelPaths& channelPaths) {
 }  // namespace
 
 void WriteMuxList(const PathText& listPath, const ChannelPaths& channelPaths) {
-  RefuseLineBreaks(channelPaths);
+  RefuseBrokenPaths(channelPaths);
   rtl::TTextFile file(listPath);
   file.Rewrite();
   file.CheckIO();

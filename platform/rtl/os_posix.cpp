@@ -1,5 +1,9 @@
-// The runtime layer's calls into a POSIX system: full-path expansion and output targets.
+// The runtime layer's calls into a POSIX system: full-path expansion and the file calls
+// under the output policy.
+#include "platform/rtl/os_posix.h"
+
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,7 +20,6 @@
 #include "platform/rtl/current_folder.h"
 #include "platform/rtl/full_path.h"
 #include "platform/rtl/io_error_text.h"
-#include "platform/rtl/os_output.h"
 
 namespace rtl {
 
@@ -129,7 +132,7 @@ std::optional<std::string> FullPathName(std::string_view path) {
   return FullPathName(path, *current);
 }
 
-// ---- Output targets
+// ---- File calls
 
 namespace {
 
@@ -142,24 +145,35 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Where writing to the path really lands: a symbolic link is replaced by the file that it
-// points to, so that renaming over it keeps the link. Fails with a code, or gives the path.
-int FollowLinks(const std::string& path, std::string& target) {
-  target = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat info {};
-    if (::lstat(target.c_str(), &info) != 0)
-      return errno == ENOENT ? 0 : LastCode();
-    if (!S_ISLNK(info.st_mode))
-      return 0;
-    std::vector<char> buffer(static_cast<std::size_t>(PATH_MAX));
-    const ssize_t length = ::readlink(target.c_str(), buffer.data(), buffer.size());
-    if (length < 0)
-      return LastCode();
-    std::string link(buffer.data(), static_cast<std::size_t>(length));
-    target = IsRooted(link) ? link : FolderOf(target) + "/" + link;
-  }
-  return CodeOf(ELOOP);
+int Descriptor(FileId id) {
+  return static_cast<int>(id);
+}
+
+std::string ProcPath(FileId id) {
+  return "/proc/self/fd/" + std::to_string(id);
+}
+
+FileType TypeOf(mode_t mode) {
+  if (S_ISREG(mode))
+    return FileType::Regular;
+  if (S_ISDIR(mode))
+    return FileType::Directory;
+  if (S_ISLNK(mode))
+    return FileType::Symlink;
+  if (S_ISCHR(mode))
+    return FileType::CharDevice;
+  if (S_ISFIFO(mode))
+    return FileType::Pipe;
+  return FileType::Other;
+}
+
+void Describe(const struct stat& info, FileFacts& facts) {
+  facts.type = TypeOf(info.st_mode);
+  facts.mode = info.st_mode & 07777;
+  facts.owner = info.st_uid;
+  facts.group = info.st_gid;
+  facts.links = static_cast<unsigned>(info.st_nlink);
+  facts.size = static_cast<std::uint64_t>(info.st_size);
 }
 
 // Takes both kinds of advisory lock, so that a writer using either one is kept out. The
@@ -178,20 +192,15 @@ int LockExclusively(int fd) {
   return 0;
 }
 
-// Creates a new, empty file with an unused name in the folder.
-int CreateTemporary(const std::string& folder, mode_t mode, int& fd, std::string& path) {
+std::string TemporaryName(const std::string& folder) {
   static std::minstd_rand random(static_cast<unsigned>(::getpid()) ^
                                  static_cast<unsigned>(std::time(nullptr)));
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    path = folder + "/.vessiro-mux-" + std::to_string(random()) + ".tmp";
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0)
-      return 0;
-    if (errno != EEXIST)
-      break;
-  }
-  path.clear();
-  return LastCode();
+  return folder + "/.vessiro-mux-" + std::to_string(random()) + ".tmp";
+}
+
+// A folder that takes no new file from this user; the file in it may still be writable.
+bool IsRefusal(int error) {
+  return error == EACCES || error == EPERM;
 }
 
 // Writing to a pipe whose reader has gone must fail with EPIPE, not end the process: the
@@ -225,148 +234,237 @@ class SigpipeHeld {
 
 }  // namespace
 
-struct OsOutput::State {
-  OutputKind kind = OutputKind::DiskFile;
-  int fd = -1;              // where the bytes go
-  int existingFd = -1;      // the existing list file, locked while we write
-  std::string target;       // the file that Commit() replaces
-  std::string temporary;    // set while an uncommitted temporary file exists
-  mode_t existingMode = 0;  // permission bits to carry over
-  uid_t owner = 0;
-  gid_t group = 0;
-  nlink_t existingLinks = 1;
-
-  int OpenDiskFile(bool exists);
-  int WriteInPlace();
-  int OpenWithoutWaiting(OutputKind opened);
-};
-
-OsOutput::OsOutput() : state_(std::make_unique<State>()) {}
-
-OsOutput::~OsOutput() {
-  Release();
-}
-
-OutputKind OsOutput::Kind() const {
-  return state_->kind;
-}
-
-int OsOutput::Open(const std::string& path) {
-  Release();
-  State& s = *state_;
-  if (const int code = FollowLinks(path, s.target); code != 0)
-    return code;
-
+int PosixFiles::Inspect(const std::string& path, Follow follow, FileFacts& facts) {
   struct stat info {};
-  if (::stat(s.target.c_str(), &info) != 0) {
+  const int result =
+      follow == Follow::NoLink ? ::lstat(path.c_str(), &info) : ::stat(path.c_str(), &info);
+  if (result != 0) {
     if (errno != ENOENT)
       return LastCode();
-    return s.OpenDiskFile(false);
+    facts = FileFacts{};
+    return 0;
   }
-  if (S_ISREG(info.st_mode)) {
-    // No write bit at all is the read-only attribute; it holds for root as well.
-    if ((info.st_mode & 0222) == 0)
-      return kAccessDenied;
-    s.existingMode = info.st_mode & 07777;
-    s.owner = info.st_uid;
-    s.group = info.st_gid;
-    s.existingLinks = info.st_nlink;
-    return s.OpenDiskFile(true);
-  }
-  if (S_ISDIR(info.st_mode))
-    return kAccessDenied;
-  if (S_ISCHR(info.st_mode))
-    return s.OpenWithoutWaiting(OutputKind::CharDevice);
-  if (S_ISFIFO(info.st_mode))
-    return s.OpenWithoutWaiting(OutputKind::Pipe);
-  return kFileNotOpenForOutput;  // sockets, block devices: nothing is written to them
-}
-
-int OsOutput::State::OpenDiskFile(bool exists) {
-  kind = OutputKind::DiskFile;
-  if (exists) {
-    existingFd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (existingFd < 0)
-      return LastCode();
-    if (const int code = LockExclusively(existingFd); code != 0)
-      return code;
-    // Renaming a new file over it would cut off the file's other names.
-    if (existingLinks > 1)
-      return WriteInPlace();
-  }
-  const int created = CreateTemporary(FolderOf(target), exists ? 0600 : 0666, fd, temporary);
-  if (created == kAccessDenied && exists)
-    return WriteInPlace();  // the folder takes no new file, but the file itself is writable
-  if (created != 0)
-    return created;
-  if (exists) {
-    if (::fchmod(fd, existingMode) != 0)
-      return LastCode();
-    // A replacement that cannot keep the file's owner and group would take the file away
-    // from them (and a sticky folder would refuse the rename): write in place instead.
-    if (::fchown(fd, owner, group) != 0)
-      return WriteInPlace();
-  }
+  Describe(info, facts);
   return 0;
 }
 
-int OsOutput::State::WriteInPlace() {
-  if (!temporary.empty()) {
-    ::close(std::exchange(fd, -1));
-    ::unlink(temporary.c_str());
-    temporary.clear();
-  }
-  if (::ftruncate(existingFd, 0) != 0)
+int PosixFiles::InspectFolderOf(const std::string& path, FolderFacts& facts) {
+  struct stat info {};
+  if (::stat(FolderOf(path).c_str(), &info) != 0)
     return LastCode();
-  fd = std::exchange(existingFd, -1);
+  facts.sharedSticky = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
+  facts.owner = info.st_uid;
   return 0;
 }
 
-int OsOutput::State::OpenWithoutWaiting(OutputKind opened) {
-  kind = opened;
+unsigned PosixFiles::EffectiveUser() {
+  return ::geteuid();
+}
+
+int PosixFiles::LinkTarget(const std::string& path, std::string& target) {
+  std::vector<char> buffer(static_cast<std::size_t>(PATH_MAX));
+  const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+  if (length < 0)
+    return LastCode();
+  target.assign(buffer.data(), static_cast<std::size_t>(length));
+  if (!IsRooted(target))
+    target = FolderOf(path) + "/" + target;
+  return 0;
+}
+
+int PosixFiles::OpenExisting(const std::string& path, Follow follow, FileId& id) {
   // Non-blocking only for the open: a FIFO without a reader, or a serial line without a
-  // carrier, fails or opens at once instead of hanging the window.
-  fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  // carrier, fails or opens at once instead of hanging the window. Write-only first, since
+  // opening a FIFO for reading would make this process its reader.
+  const int noLink = follow == Follow::NoLink ? O_NOFOLLOW : 0;
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | noLink);
   if (fd < 0)
     return LastCode();
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    // Writing in place saves the bytes it overwrites: the same file again, with reading.
+    const int both = ::open(ProcPath(fd).c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (both >= 0) {
+      ::close(fd);
+      fd = both;
+    }
+  }
   const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-    return LastCode();
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int code = LastCode();
+    ::close(fd);
+    return code;
+  }
+  id = fd;
   return 0;
 }
 
-int OsOutput::Write(const char* data, std::size_t size) {
+int PosixFiles::CreateNew(const std::string& path, FileId& id) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0)
+    return LastCode();
+  id = fd;
+  return 0;
+}
+
+int PosixFiles::Facts(FileId id, FileFacts& facts) {
+  struct stat info {};
+  if (::fstat(Descriptor(id), &info) != 0)
+    return LastCode();
+  Describe(info, facts);
+  return 0;
+}
+
+int PosixFiles::WhereIs(FileId id, std::string& path) {
+  std::string found;
+  if (LinkTarget(ProcPath(id), found) != 0 || !IsRooted(found))
+    return kRefused;
+  // The name must still lead to this very file (it is " (deleted)" or elsewhere otherwise).
+  struct stat byName {};
+  struct stat open {};
+  if (::stat(found.c_str(), &byName) != 0 || ::fstat(Descriptor(id), &open) != 0 ||
+      byName.st_dev != open.st_dev || byName.st_ino != open.st_ino)
+    return kRefused;
+  path = found;
+  return 0;
+}
+
+int PosixFiles::Lock(FileId id) {
+  return LockExclusively(Descriptor(id));
+}
+
+int PosixFiles::CreateTemporary(const std::string& target, unsigned mode, Temporary& temporary) {
+  const std::string folder = FolderOf(target);
+  if (unnamedTemporaries_) {
+    // No name until the content is complete: a crash before then leaves nothing behind.
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      temporary = Temporary{fd, {}};
+      return 0;
+    }
+    // File systems without unnamed files say so in one of these ways.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+      return IsRefusal(errno) ? kRefused : LastCode();
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TemporaryName(folder);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      temporary = Temporary{fd, std::move(name)};
+      return 0;
+    }
+    if (errno != EEXIST)
+      break;
+  }
+  return IsRefusal(errno) ? kRefused : LastCode();
+}
+
+int PosixFiles::Name(Temporary& temporary, const std::string& target) {
+  if (!temporary.name.empty())
+    return 0;
+  const std::string folder = FolderOf(target);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TemporaryName(folder);
+    // Through /proc, which needs no privilege (unlike AT_EMPTY_PATH).
+    if (::linkat(AT_FDCWD, ProcPath(temporary.id).c_str(), AT_FDCWD, name.c_str(),
+                 AT_SYMLINK_FOLLOW) == 0) {
+      temporary.name = std::move(name);
+      return 0;
+    }
+    if (errno != EEXIST)
+      break;
+  }
+  return LastCode();
+}
+
+int PosixFiles::SetOwner(FileId id, unsigned owner, unsigned group) {
+  if (::fchown(Descriptor(id), owner, group) == 0)
+    return 0;
+  // Not permitted, or an owner this system cannot give (outside a user namespace's map).
+  return errno == EPERM || errno == EINVAL ? kRefused : LastCode();
+}
+
+int PosixFiles::SetMode(FileId id, unsigned mode) {
+  return ::fchmod(Descriptor(id), mode) == 0 ? 0 : LastCode();
+}
+
+int PosixFiles::Write(FileId id, std::string_view data) {
   const SigpipeHeld held;
-  while (size > 0) {
-    const ssize_t written = ::write(state_->fd, data, size);
+  while (!data.empty()) {
+    const ssize_t written = ::write(Descriptor(id), data.data(), data.size());
     if (written < 0) {
       if (errno == EINTR)
         continue;
       return LastCode();
     }
-    data += written;
-    size -= static_cast<std::size_t>(written);
+    data.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
 }
 
-int OsOutput::Commit() {
-  State& s = *state_;
-  if (s.kind != OutputKind::DiskFile)
+int PosixFiles::WriteAt(FileId id, std::uint64_t offset, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t written =
+        ::pwrite(Descriptor(id), data.data(), data.size(), static_cast<off_t>(offset));
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      return LastCode();
+    }
+    data.remove_prefix(static_cast<std::size_t>(written));
+    offset += static_cast<std::uint64_t>(written);
+  }
+  return 0;
+}
+
+int PosixFiles::ReadAt(FileId id, std::uint64_t offset, std::size_t size, std::string& data) {
+  data.assign(size, '\0');
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n =
+        ::pread(Descriptor(id), data.data() + got, size - got, static_cast<off_t>(offset + got));
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      // Opened for writing only: the file grants no reading to this user.
+      return errno == EBADF ? kAccessDenied : LastCode();
+    }
+    if (n == 0)
+      break;
+    got += static_cast<std::size_t>(n);
+  }
+  data.resize(got);
+  return 0;
+}
+
+int PosixFiles::Allocate(FileId id, std::uint64_t size) {
+  if (size == 0)
     return 0;
-  // Rename only after fsync: a crash between the two must leave the old list intact.
-  if (::fsync(s.fd) != 0)
-    return LastCode();
-  if (s.temporary.empty())
-    return 0;
-  const int fd = std::exchange(s.fd, -1);
-  if (::close(fd) != 0)
-    return LastCode();
-  if (::rename(s.temporary.c_str(), s.target.c_str()) != 0)
-    return LastCode();
-  s.temporary.clear();
-  // Makes the rename itself durable; the list is complete either way.
-  const int folder = ::open(FolderOf(s.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int error = 0;
+  do {
+    error = ::posix_fallocate(Descriptor(id), 0, static_cast<off_t>(size));
+  } while (error == EINTR);
+  return error == 0 ? 0 : CodeOf(error);
+}
+
+int PosixFiles::SetLength(FileId id, std::uint64_t size) {
+  return ::ftruncate(Descriptor(id), static_cast<off_t>(size)) == 0 ? 0 : LastCode();
+}
+
+int PosixFiles::Flush(FileId id) {
+  return ::fsync(Descriptor(id)) == 0 ? 0 : LastCode();
+}
+
+int PosixFiles::Close(FileId id) {
+  // On Linux the descriptor is gone even when close reports EINTR.
+  return ::close(Descriptor(id)) == 0 || errno == EINTR ? 0 : LastCode();
+}
+
+int PosixFiles::Replace(const std::string& temporary, const std::string& target, FileId&) {
+  if (::rename(temporary.c_str(), target.c_str()) != 0)
+    return errno == EBUSY || errno == EXDEV ? kRefused : LastCode();
+  // Makes the rename itself durable; the file is complete either way.
+  const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);
@@ -374,15 +472,13 @@ int OsOutput::Commit() {
   return 0;
 }
 
-void OsOutput::Release() {
-  State& s = *state_;
-  if (s.fd >= 0)
-    ::close(s.fd);
-  if (!s.temporary.empty())
-    ::unlink(s.temporary.c_str());
-  if (s.existingFd >= 0)
-    ::close(s.existingFd);  // drops the locks
-  s = State{};
+int PosixFiles::Remove(const std::string& path) {
+  return ::unlink(path.c_str()) == 0 ? 0 : LastCode();
+}
+
+OsFiles& SystemFiles() {
+  static PosixFiles files;
+  return files;
 }
 
 // ---- Current folder

@@ -1,31 +1,22 @@
-// The runtime layer's calls into Win32. Failure codes are Win32's own error codes.
+// The runtime layer's calls into Win32: full-path expansion and the file calls under the
+// output policy. Failure codes are Win32's own error codes.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/current_folder.h"
 #include "platform/rtl/full_path.h"
 #include "platform/rtl/io_error_text.h"
-#include "platform/rtl/os_output.h"
+#include "platform/rtl/os_files.h"
 
 namespace rtl {
 
 // ---- Full-path expansion
-
-namespace {
-
-// A path that names its own drive or root; anything else hangs off a folder.
-bool IsRooted(std::string_view path) {
-  if (path.empty())
-    return false;
-  if (path.front() == '\\' || path.front() == '/')
-    return true;
-  return path.size() >= 2 && path[1] == ':';
-}
-
-}  // namespace
 
 std::optional<std::string> FullPathName(std::string_view path) {
   // The API takes a C string: an embedded NUL would silently cut the path short.
@@ -41,28 +32,67 @@ std::optional<std::string> FullPathName(std::string_view path) {
   return std::string(buffer.data(), length);
 }
 
-std::optional<std::string> FullPathName(std::string_view path, std::string_view base) {
-  if (path.empty() || IsRooted(path))
-    return FullPathName(path);
-  std::string joined(base);
-  if (!joined.empty() && joined.back() != '\\' && joined.back() != '/')
-    joined += '\\';
-  joined += path;
-  return FullPathName(joined);
-}
-
-// ---- Output
-
 namespace {
 
-// Closes a handle that is open; reports the failure of the close.
-int CloseOnce(HANDLE& handle) {
-  if (handle == INVALID_HANDLE_VALUE)
-    return 0;
-  const BOOL closed = ::CloseHandle(handle);
-  handle = INVALID_HANDLE_VALUE;
-  return closed ? 0 : static_cast<int>(::GetLastError());
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
 }
+
+bool HasDrive(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':';
+}
+
+// "C:\x" and "\\server\share\x" name everything themselves; "\x" and "D:x" do not.
+bool IsAbsolute(std::string_view path) {
+  if (HasDrive(path))
+    return path.size() >= 3 && IsSeparator(path[2]);
+  return path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+}
+
+// "C:" of "C:\work", "\\server\share" of "\\server\share\work".
+std::string_view RootOf(std::string_view base) {
+  if (HasDrive(base))
+    return base.substr(0, 2);
+  if (base.size() < 2 || !IsSeparator(base[0]) || !IsSeparator(base[1]))
+    return {};
+  std::size_t end = base.find_first_of("\\/", 2);
+  if (end != std::string_view::npos)
+    end = base.find_first_of("\\/", end + 1);
+  return base.substr(0, end);
+}
+
+std::string InFolder(std::string_view folder, std::string_view name) {
+  std::string joined(folder);
+  if (!joined.empty() && !IsSeparator(joined.back()))
+    joined += '\\';
+  joined += name;
+  return joined;
+}
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+std::optional<std::string> FullPathName(std::string_view path, std::string_view base) {
+  if (path.empty() || IsAbsolute(path))
+    return FullPathName(path);
+  // Resolved here against the base, never against the process's current folders.
+  if (IsSeparator(path.front()))
+    return FullPathName(std::string(RootOf(base)) + std::string(path));
+  if (HasDrive(path)) {
+    if (HasDrive(base) && Upper(base[0]) == Upper(path[0]))
+      return FullPathName(InFolder(base, path.substr(2)));
+    // Another drive's own current folder is state of the process: its root is taken.
+    return FullPathName(InFolder(path.substr(0, 2), path.substr(2)));
+  }
+  return FullPathName(InFolder(base, path));
+}
+
+// ---- File calls
+
+namespace {
 
 // A write that took no bytes yet reported no error: the runtime's own "disk write error".
 constexpr int kNothingWritten = 101;
@@ -71,12 +101,20 @@ int LastError() {
   return static_cast<int>(::GetLastError());
 }
 
+HANDLE HandleOf(FileId id) {
+  return reinterpret_cast<HANDLE>(id);
+}
+
+FileId IdOf(HANDLE handle) {
+  return reinterpret_cast<FileId>(handle);
+}
+
 std::string FolderOf(const std::string& path) {
   const std::size_t separator = path.find_last_of("\\/");
   if (separator != std::string::npos)
     return path.substr(0, separator + 1);
   // "D:name" lies in the current folder of drive D:.
-  if (path.size() >= 2 && path[1] == ':')
+  if (HasDrive(path))
     return path.substr(0, 2);
   return {};
 }
@@ -91,202 +129,310 @@ std::string TemporaryName(unsigned attempt) {
   return name;
 }
 
-}  // namespace
-
-struct OsOutput::State {
-  // The file at the path while it is written: held open without write sharing, so no
-  // second writer can interleave. It is the output itself unless a temporary file is used.
-  HANDLE target = INVALID_HANDLE_VALUE;
-  HANDLE temporary = INVALID_HANDLE_VALUE;
-  std::string path;
-  std::string temporaryPath;
-  // The target did not exist before this output created it: a failure removes it again.
-  bool createdTarget = false;
-  OutputKind kind = OutputKind::DiskFile;
-
-  HANDLE Output() const { return temporary != INVALID_HANDLE_VALUE ? temporary : target; }
-  int CommitInPlace();
-};
-
-OsOutput::OsOutput() : state_(std::make_unique<State>()) {}
-OsOutput::~OsOutput() {
-  Release();
+// Devices and pipes ("\\.\pipe\x"): asking for their attributes may already connect.
+bool IsDeviceNamespace(const std::string& path) {
+  return path.rfind("\\\\.\\", 0) == 0 || path.rfind("//./", 0) == 0;
 }
 
-namespace {
-
-HANDLE OpenForWriting(const std::string& path, DWORD disposition) {
-  return ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+unsigned ModeOf(DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444u : 0666u;
 }
 
-HANDLE OpenForReading(const std::string& path) {
-  return ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+std::uint64_t Join(DWORD high, DWORD low) {
+  return (static_cast<std::uint64_t>(high) << 32) | low;
 }
 
-int WriteAll(HANDLE output, const char* data, std::size_t size) {
-  while (size > 0) {
+OVERLAPPED At(std::uint64_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return at;
+}
+
+DWORD ChunkOf(std::size_t size) {
+  return static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+}
+
+// Reading and writing at an offset; a synchronous handle moves its file pointer too.
+int WriteAll(HANDLE file, std::string_view data, const std::uint64_t* offset) {
+  std::uint64_t position = offset != nullptr ? *offset : 0;
+  while (!data.empty()) {
     DWORD written = 0;
-    if (!::WriteFile(output, data, static_cast<DWORD>(size), &written, nullptr))
+    OVERLAPPED at = At(position);
+    if (!::WriteFile(file, data.data(), ChunkOf(data.size()), &written,
+                     offset != nullptr ? &at : nullptr))
       return LastError();
     if (written == 0)
       return kNothingWritten;
-    data += written;
-    size -= written;
+    data.remove_prefix(written);
+    position += written;
   }
   return 0;
 }
 
-// Makes the target's content the source's bytes, writing over it from the start.
-int CopyOver(HANDLE source, HANDLE target) {
-  if (::SetFilePointer(target, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
-    return LastError();
-  char buffer[4096];
-  DWORD got = 0;
-  do {
-    if (!::ReadFile(source, buffer, sizeof buffer, &got, nullptr))
+class Win32Files final : public OsFiles {
+ public:
+  int Inspect(const std::string& path, Follow follow, FileFacts& facts) override {
+    facts = FileFacts{};
+    if (IsDeviceNamespace(path)) {
+      // Present; the open file tells what it is.
+      facts.type = FileType::Regular;
+      facts.mode = 0666;
+      return 0;
+    }
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+      if (::GetLastError() == ERROR_FILE_NOT_FOUND)
+        return 0;
+      // A device name such as "NUL" has no attributes, and a path that cannot be opened
+      // is best told by the open itself.
+      facts.type = FileType::Regular;
+      facts.mode = 0666;
+      return 0;
+    }
+    DWORD attributes = data.dwFileAttributes;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      if (follow == Follow::NoLink) {
+        facts.type = FileType::Symlink;
+        return 0;
+      }
+      if (const int code = TargetAttributes(path, attributes); code != 0)
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? 0 : code;
+    }
+    facts.type =
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileType::Directory : FileType::Regular;
+    facts.mode = ModeOf(attributes);
+    facts.size = Join(data.nFileSizeHigh, data.nFileSizeLow);
+    return 0;
+  }
+
+  // No shared sticky folders here.
+  int InspectFolderOf(const std::string&, FolderFacts& facts) override {
+    facts = FolderFacts{};
+    return 0;
+  }
+  unsigned EffectiveUser() override { return 0; }
+  // A link to nothing: its target is not read here.
+  int LinkTarget(const std::string&, std::string&) override { return ERROR_PATH_NOT_FOUND; }
+
+  int OpenExisting(const std::string& path, Follow follow, FileId& id) override {
+    return OpenForWriting(path, OPEN_EXISTING,
+                          follow == Follow::NoLink ? FILE_FLAG_OPEN_REPARSE_POINT : 0, id);
+  }
+
+  int CreateNew(const std::string& path, FileId& id) override {
+    return OpenForWriting(path, CREATE_NEW, 0, id);
+  }
+
+  int Facts(FileId id, FileFacts& facts) override {
+    facts = FileFacts{};
+    switch (::GetFileType(HandleOf(id))) {
+      case FILE_TYPE_CHAR:
+        facts.type = FileType::CharDevice;
+        return 0;
+      case FILE_TYPE_PIPE:
+        facts.type = FileType::Pipe;
+        return 0;
+      case FILE_TYPE_DISK:
+        break;
+      default:
+        facts.type = FileType::Other;
+        return 0;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(HandleOf(id), &info))
       return LastError();
-    if (const int code = WriteAll(target, buffer, got); code != 0)
-      return code;
-  } while (got > 0);
-  if (!::SetEndOfFile(target) || !::FlushFileBuffers(target))
-    return LastError();
-  return 0;
-}
+    facts.type = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileType::Directory
+                                                                         : FileType::Regular;
+    facts.mode = ModeOf(info.dwFileAttributes);
+    facts.links = info.nNumberOfLinks;
+    facts.size = Join(info.nFileSizeHigh, info.nFileSizeLow);
+    return 0;
+  }
+
+  // A reparse point is written in place: its names, attributes and access rules stay.
+  int WhereIs(FileId, std::string&) override { return kRefused; }
+  // The open without write sharing is the lock.
+  int Lock(FileId) override { return 0; }
+
+  int CreateTemporary(const std::string& target, unsigned, Temporary& temporary) override {
+    const std::string folder = FolderOf(target);
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+      std::string candidate = folder + TemporaryName(attempt);
+      const HANDLE file = ::CreateFileA(candidate.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (file != INVALID_HANDLE_VALUE) {
+        // Deleted when its handle closes, so that a crash leaves nothing; Name() keeps it.
+        MarkForDeletion(file, true);
+        temporary = Temporary{IdOf(file), std::move(candidate)};
+        return 0;
+      }
+      const DWORD error = ::GetLastError();
+      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+        break;
+    }
+    // Its path would pass the length limit, or the folder takes no new file.
+    return kRefused;
+  }
+
+  // Named from the start, but only kept from here on.
+  int Name(Temporary& temporary, const std::string&) override {
+    return MarkForDeletion(HandleOf(temporary.id), false) ? 0 : LastError();
+  }
+  // The replace carries owner, attributes and access rules over.
+  int SetOwner(FileId, unsigned, unsigned) override { return 0; }
+  int SetMode(FileId, unsigned) override { return 0; }
+
+  int Write(FileId id, std::string_view data) override {
+    return WriteAll(HandleOf(id), data, nullptr);
+  }
+
+  int WriteAt(FileId id, std::uint64_t offset, std::string_view data) override {
+    return WriteAll(HandleOf(id), data, &offset);
+  }
+
+  // Through a second handle that asks for reading only: the first one, the lock, may lack
+  // read access, and it shares reading with everyone.
+  int ReadAt(FileId id, std::uint64_t offset, std::size_t size, std::string& data) override {
+    const auto known = paths_.find(id);
+    if (known == paths_.end())
+      return ERROR_INVALID_HANDLE;
+    const HANDLE reader =
+        ::CreateFileA(known->second.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (reader == INVALID_HANDLE_VALUE)
+      return LastError();
+    data.assign(size, '\0');
+    std::size_t got = 0;
+    int code = 0;
+    while (got < size) {
+      DWORD n = 0;
+      OVERLAPPED at = At(offset + got);
+      if (!::ReadFile(reader, data.data() + got, ChunkOf(size - got), &n, &at)) {
+        if (::GetLastError() != ERROR_HANDLE_EOF)
+          code = LastError();
+        break;
+      }
+      if (n == 0)
+        break;
+      got += n;
+    }
+    ::CloseHandle(reader);
+    data.resize(got);
+    return code;
+  }
+
+  int Allocate(FileId id, std::uint64_t size) override {
+    LARGE_INTEGER current{};
+    if (!::GetFileSizeEx(HandleOf(id), &current))
+      return LastError();
+    if (static_cast<std::uint64_t>(current.QuadPart) >= size)
+      return 0;
+    return SetLength(id, size);
+  }
+
+  int SetLength(FileId id, std::uint64_t size) override {
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(size);
+    if (!::SetFilePointerEx(HandleOf(id), position, nullptr, FILE_BEGIN) ||
+        !::SetEndOfFile(HandleOf(id)))
+      return LastError();
+    return 0;
+  }
+
+  int Flush(FileId id) override { return ::FlushFileBuffers(HandleOf(id)) ? 0 : LastError(); }
+
+  int Close(FileId id) override {
+    paths_.erase(id);
+    return ::CloseHandle(HandleOf(id)) ? 0 : LastError();
+  }
+
+  int Replace(const std::string& temporary, const std::string& target, FileId& existing) override {
+    const bool exists = existing != kNoFile;
+    // The old file must be let go before it can be replaced.
+    if (exists)
+      Close(std::exchange(existing, kNoFile));
+    // Asked first, so that a refusal finds both files as they were (a failed replace may
+    // leave a backup copy of its own behind).
+    if (exists && !IsDeletable(target))
+      return kRefused;
+    const BOOL replaced = exists
+                              ? ::ReplaceFileA(target.c_str(), temporary.c_str(), nullptr,
+                                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                              : ::MoveFileExA(temporary.c_str(), target.c_str(),
+                                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (replaced)
+      return 0;
+    switch (const DWORD error = ::GetLastError()) {
+      // A reader without delete sharing blocks the replace, not writing in place.
+      case ERROR_ACCESS_DENIED:
+      case ERROR_SHARING_VIOLATION:
+      case ERROR_UNABLE_TO_REMOVE_REPLACED:
+        return kRefused;
+      default:
+        return static_cast<int>(error);
+    }
+  }
+
+  int Remove(const std::string& path) override {
+    return ::DeleteFileA(path.c_str()) ? 0 : LastError();
+  }
+
+ private:
+  // Write sharing denied: that is the lock, for as long as the file is open. Reading stays
+  // shared, so readers see the old file meanwhile.
+  int OpenForWriting(const std::string& path, DWORD disposition, DWORD flags, FileId& id) {
+    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+      return LastError();
+    id = IdOf(file);
+    paths_[id] = path;
+    return 0;
+  }
+
+  static bool MarkForDeletion(HANDLE file, bool deleted) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleted ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                        sizeof disposition) != FALSE;
+  }
+
+  // Whether the file can be replaced: a reader without delete sharing prevents that.
+  static bool IsDeletable(const std::string& path) {
+    const HANDLE file =
+        ::CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+      return false;
+    ::CloseHandle(file);
+    return true;
+  }
+
+  // The attributes of the file that a reparse point leads to.
+  static int TargetAttributes(const std::string& path, DWORD& attributes) {
+    const HANDLE file =
+        ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+      return LastError();
+    BY_HANDLE_FILE_INFORMATION info{};
+    const BOOL known = ::GetFileInformationByHandle(file, &info);
+    const int code = known ? 0 : LastError();
+    ::CloseHandle(file);
+    attributes = info.dwFileAttributes;
+    return code;
+  }
+
+  // The path each open file was opened by, for a second handle that reads.
+  std::map<FileId, std::string> paths_;
+};
 
 }  // namespace
 
-int OsOutput::Open(const std::string& path) {
-  Release();
-  State& s = *state_;
-  // A NUL would cut the C string short and name another file; CR, LF and the other
-  // control characters the system refuses itself (123).
-  if (path.find('\0') != std::string::npos)
-    return kInvalidName;
-  s.path = path;
-  s.kind = OutputKind::DiskFile;
-
-  // Opening the existing file first finds a read-only file (5) or another program's
-  // handle that denies write sharing (32) before anything is created.
-  s.target = OpenForWriting(path, OPEN_EXISTING);
-  if (s.target == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND)
-      return static_cast<int>(error);
-  } else {
-    switch (::GetFileType(s.target)) {
-      case FILE_TYPE_DISK:
-        break;
-      case FILE_TYPE_CHAR:
-        s.kind = OutputKind::CharDevice;
-        return 0;
-      case FILE_TYPE_PIPE:
-        s.kind = OutputKind::Pipe;
-        return 0;
-      default:
-        Release();
-        return kFileNotOpenForOutput;
-    }
-  }
-
-  const std::string folder = FolderOf(path);
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate = folder + TemporaryName(attempt);
-    s.temporary = OpenForWriting(candidate, CREATE_NEW);
-    if (s.temporary != INVALID_HANDLE_VALUE) {
-      s.temporaryPath = candidate;
-      return 0;
-    }
-    const DWORD error = ::GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-      break;
-  }
-
-  // No temporary file beside the list (its path would pass the length limit, or the folder
-  // allows no new file): the list itself is written, truncated first if it exists.
-  if (s.target != INVALID_HANDLE_VALUE) {
-    if (::SetFilePointer(s.target, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
-        !::SetEndOfFile(s.target)) {
-      const int code = LastError();
-      Release();
-      return code;
-    }
-    return 0;
-  }
-  s.target = OpenForWriting(path, CREATE_NEW);
-  if (s.target == INVALID_HANDLE_VALUE)
-    return LastError();
-  s.createdTarget = true;
-  return 0;
-}
-
-OutputKind OsOutput::Kind() const {
-  return state_->kind;
-}
-
-int OsOutput::Write(const char* data, std::size_t size) {
-  return WriteAll(state_->Output(), data, size);
-}
-
-int OsOutput::Commit() {
-  State& s = *state_;
-  // On disk before it replaces the old list: a crash in between must not leave a file
-  // whose content never arrived.
-  if (s.kind == OutputKind::DiskFile && !::FlushFileBuffers(s.Output()))
-    return LastError();
-  if (s.temporary == INVALID_HANDLE_VALUE) {
-    const int code = CloseOnce(s.target);
-    if (code == 0)
-      s.createdTarget = false;
-    return code;
-  }
-
-  if (const int code = CloseOnce(s.temporary); code != 0)
-    return code;
-  // The old file must be let go before it can be replaced.
-  CloseOnce(s.target);
-  // Write-through: the call returns only once the new file is the one on disk, so a
-  // crash afterwards cannot bring the old list back.
-  if (!::MoveFileExA(s.temporaryPath.c_str(), s.path.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    const int error = LastError();
-    // A reader without delete sharing blocks the replace, not writing in place.
-    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)
-      return error;
-    if (const int code = s.CommitInPlace(); code != 0)
-      return code;
-    ::DeleteFileA(s.temporaryPath.c_str());
-  }
-  s.temporaryPath.clear();
-  return 0;
-}
-
-// Writes the closed temporary file's bytes over the list, opened again as at the start
-// since the replace needed it closed.
-int OsOutput::State::CommitInPlace() {
-  target = OpenForWriting(path, OPEN_EXISTING);
-  if (target == INVALID_HANDLE_VALUE)
-    return LastError();
-  temporary = OpenForReading(temporaryPath);
-  if (temporary == INVALID_HANDLE_VALUE)
-    return LastError();
-  const int code = CopyOver(temporary, target);
-  CloseOnce(temporary);
-  const int closed = CloseOnce(target);
-  return code != 0 ? code : closed;
-}
-
-void OsOutput::Release() {
-  State& s = *state_;
-  CloseOnce(s.temporary);
-  CloseOnce(s.target);
-  if (!s.temporaryPath.empty())
-    ::DeleteFileA(s.temporaryPath.c_str());
-  s.temporaryPath.clear();
-  if (s.createdTarget)
-    ::DeleteFileA(s.path.c_str());
-  s.createdTarget = false;
+OsFiles& SystemFiles() {
+  static Win32Files files;
+  return files;
 }
 
 // ---- Current folder

@@ -7,7 +7,7 @@
 
 namespace rtl {
 
-TTextFile::TTextFile(std::string path) : path_(std::move(path)) {}
+TTextFile::TTextFile(std::string path, OsFiles& os) : path_(std::move(path)), output_(os) {}
 
 void TTextFile::Rewrite() {
   if (pending_ != 0)

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/rtl/os_output.h"
+#include "platform/rtl/os_files.h"
+#include "platform/rtl/output_file.h"
 
 namespace rtl {
 
@@ -14,7 +15,8 @@ namespace rtl {
 // the one whose bytes caused it, as with any buffered output.
 class TTextFile {
  public:
-  explicit TTextFile(std::string path);
+  // The system's file calls unless a test hands in its own.
+  explicit TTextFile(std::string path, OsFiles& os = SystemFiles());
 
   // Opens the path for writing; an existing file is replaced on Close().
   void Rewrite();
@@ -32,7 +34,7 @@ class TTextFile {
   void Flush();
 
   std::string path_;
-  OsOutput output_;
+  OutputFile output_;
   std::array<char, kBufferSize> buffer_{};
   std::size_t used_ = 0;
   bool open_ = false;

@@ -224,16 +224,23 @@ TEST(MuxListWriterPosix, FullDiskKeepsTheOldListIntact) {
   EXPECT_EQ(ReadBytes(list), kExampleBytes);
 }
 
+// The unprivileged user "nobody", when running as root; else none.
+const passwd* AnotherUserForRoot() {
+  return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+}
+
 // Writes the list as the unprivileged user "nobody" when running as root, else as the
-// current user; gives the child's exit status (0: written).
+// current user; gives the child's exit status (0: written, else the failure code's low byte).
 int WriteAsAnotherUser(const std::string& list) {
-  const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+  const passwd* nobody = AnotherUserForRoot();
   const pid_t child = ::fork();
   if (child == 0) {
     if (nobody != nullptr && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
       ::_exit(2);
     try {
       WriteMuxList(list, kExamplePaths);
+    } catch (const rtl::EInOutError& error) {
+      ::_exit(error.ErrorCode() & 0xFF);
     } catch (const rtl::Exception&) {
       ::_exit(1);
     }
@@ -282,6 +289,21 @@ INSTANTIATE_TEST_SUITE_P(Folders, MuxListWriterInPlace, ::testing::Values(0555, 
                                                        : "SharedFileOfAnotherUser";
                          });
 
+// Writing in place must first save what it overwrites; a file this user may write but not
+// read cannot give that, so it stays as it was.
+TEST(MuxListWriterPosix, AWriteOnlyFileThatMustBeWrittenInPlaceIsRefusedUntouched) {
+  if (AnotherUserForRoot() == nullptr)
+    GTEST_SKIP() << "needs root and the user nobody, to act for another user";
+  TestFolder folder;
+  const std::string list = folder / "list.mux";
+  WriteBytes(list, kOldList);
+  ::chmod(list.c_str(), 0622);
+  ::chmod(folder.Path().c_str(), 0777);
+  EXPECT_EQ(WriteAsAnotherUser(list), 5);
+  EXPECT_EQ(ReadBytes(list), kOldList);
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+}
+
 TEST(MuxListWriterPosix, KeepsEveryNameOfAHardLinkedList) {
   TestFolder folder;
   WriteBytes(folder / "list.mux", kOldList);
@@ -290,6 +312,120 @@ TEST(MuxListWriterPosix, KeepsEveryNameOfAHardLinkedList) {
   EXPECT_EQ(ReadBytes(folder / "list.mux"), kExampleBytes);
   EXPECT_EQ(ReadBytes(folder / "other-name.mux"), kExampleBytes);
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"list.mux", "other-name.mux"}));
+}
+
+// Root writing through a link that another user planted in a shared sticky folder would
+// overwrite a file of root's choosing; the system's own protection may be switched off.
+TEST(MuxListWriterPosix, LinkPlantedByAnotherUserInAStickyFolderIsRefused) {
+  const passwd* nobody = AnotherUserForRoot();
+  if (nobody == nullptr)
+    GTEST_SKIP() << "needs root and the user nobody, to act for another user";
+  TestFolder folder;
+  const std::string shared = folder / "shared";
+  std::filesystem::create_directory(shared);
+  ::chmod(shared.c_str(), 01777);
+  const std::string victim = folder / "victim";
+  WriteBytes(victim, kOldList);
+  const std::string link = shared + "/list.mux";
+  std::filesystem::create_symlink(victim, link);
+  ASSERT_EQ(::lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+
+  ExpectFailure(link, 5, "Dateizugriff verweigert");
+  EXPECT_EQ(ReadBytes(victim), kOldList);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(testing::NamesIn(shared), std::set<std::string>{"list.mux"});
+
+  // Root's own link there is followed.
+  ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
+  WriteMuxList(link, kExamplePaths);
+  EXPECT_EQ(ReadBytes(victim), kExampleBytes);
+}
+
+// Unmounts the path however the test ends, so that its folder can be removed.
+struct Unmounting {
+  std::string path;
+  ~Unmounting() { ::umount2(path.c_str(), MNT_DETACH); }
+};
+
+// Containers bind-mount single files; the rename over a mount point is refused, writing
+// into it is not.
+TEST(MuxListWriterPosix, ABindMountedListFileIsWrittenInPlace) {
+  TestFolder folder;
+  const std::string source = folder / "source.mux";
+  const std::string list = folder / "list.mux";
+  WriteBytes(source, std::string(500, 'o'));
+  WriteBytes(list, kOldList);
+  if (::geteuid() != 0 || ::mount(source.c_str(), list.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "a bind mount needs root and a system that allows it";
+  {
+    const Unmounting mounted{list};
+    EXPECT_NO_THROW(WriteMuxList(list, kExamplePaths));
+    EXPECT_EQ(ReadBytes(list), kExampleBytes);
+  }
+  EXPECT_EQ(ReadBytes(source), kExampleBytes);
+  EXPECT_EQ(ReadBytes(list), kOldList);
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"list.mux", "source.mux"}));
+}
+
+// Runs the writer in a child whose standard output is a pipe; gives what arrived.
+std::string WrittenIntoAPipe(const std::string& listPath) {
+  int ends[2];
+  if (::pipe(ends) != 0)
+    throw std::runtime_error("pipe");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(ends[1], STDOUT_FILENO);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    try {
+      WriteMuxList(listPath, kExamplePaths);
+    } catch (const rtl::Exception&) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string received;
+  char chunk[256];
+  ssize_t n = 0;
+  while ((n = ::read(ends[0], chunk, sizeof chunk)) > 0)
+    received.append(chunk, static_cast<std::size_t>(n));
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << listPath;
+  return received;
+}
+
+TEST(MuxListWriterPosix, StandardOutputLeadingToAPipeGetsTheSixLines) {
+  for (const char* path : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+    if (!std::filesystem::exists(path))
+      continue;
+    EXPECT_EQ(WrittenIntoAPipe(path), kExampleBytes) << path;
+  }
+}
+
+// Replacing as root hands the new file to the old one's owner before its mode is set:
+// the other way round the system would clear the set-ID bits.
+TEST(MuxListWriterPosix, KeepsSetIdBitsOwnerAndGroupOfAnotherUsersFile) {
+  const passwd* nobody = AnotherUserForRoot();
+  if (nobody == nullptr)
+    GTEST_SKIP() << "needs root and the user nobody, to act for another user";
+  TestFolder folder;
+  const std::string list = folder / "list.mux";
+  WriteBytes(list, kOldList);
+  ASSERT_EQ(::chown(list.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  ASSERT_EQ(::chmod(list.c_str(), 06775), 0);
+
+  WriteMuxList(list, kExamplePaths);
+
+  struct stat info {};
+  ASSERT_EQ(::stat(list.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 06775u);
+  EXPECT_EQ(info.st_uid, nobody->pw_uid);
+  EXPECT_EQ(info.st_gid, nobody->pw_gid);
+  EXPECT_EQ(ReadBytes(list), kExampleBytes);
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
 }
 
 }  // namespace

@@ -15,6 +15,21 @@ using testing::ReadBytes;
 using testing::TestFolder;
 using testing::WriteBytes;
 
+void ExpectFailure(const std::string& listPath, const ChannelPaths& paths, int code,
+                   const std::string& text) {
+  try {
+    WriteMuxList(listPath, paths);
+    ADD_FAILURE() << "no failure raised";
+  } catch (const rtl::EInOutError& error) {
+    EXPECT_EQ(error.ErrorCode(), code);
+    EXPECT_EQ(error.Message(), text);
+  }
+}
+
+void ExpectInvalidName(const std::string& listPath, const ChannelPaths& paths) {
+  ExpectFailure(listPath, paths, 123, "E/A-Fehler 123");
+}
+
 TEST(MuxListWriter, WritesTheSixPathsInChannelOrderWithCrLf) {
   TestFolder folder;
   WriteMuxList(folder / "list.mux", kExamplePaths);
@@ -44,34 +59,28 @@ TEST(MuxListWriter, WritesPathBytesUnconvertedAndRepeatsSharedPaths) {
   EXPECT_EQ(ReadBytes(folder / "list.mux"), expected);
 }
 
-TEST(MuxListWriter, RefusesALineBreakInAPathBeforeTouchingTheFile) {
+// A line break would shift every channel after it; cut at a NUL, a path would name
+// another file.
+TEST(MuxListWriter, RefusesALineBreakOrNulInAPathBeforeTouchingTheFile) {
   TestFolder folder;
-  WriteBytes(folder / "list.mux", "old list");
-  for (const char* broken : {"/audio/a\rb.wav", "/audio/a\nb.wav"}) {
+  const std::string list = folder / "list.mux";
+  WriteBytes(list, "old list");
+  const std::string nul("/audio/a\0b.wav", 14);
+  for (const std::string& broken :
+       {std::string("/audio/a\rb.wav"), std::string("/audio/a\nb.wav"), nul}) {
     ChannelPaths paths = kExamplePaths;
     paths[IndexOf(TChannel::RS)] = broken;
-    try {
-      WriteMuxList(folder / "list.mux", paths);
-      ADD_FAILURE() << "no failure raised";
-    } catch (const rtl::EInOutError& error) {
-      EXPECT_EQ(error.ErrorCode(), 123);
-      EXPECT_EQ(error.Message(), "E/A-Fehler 123");
-    }
+    ExpectInvalidName(list, paths);
   }
-  EXPECT_EQ(ReadBytes(folder / "list.mux"), "old list");
+  ExpectInvalidName(list + std::string("\0.old", 5), kExamplePaths);
+  EXPECT_EQ(ReadBytes(list), "old list");
   EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
 }
 
 TEST(MuxListWriter, FailsWithCodeThreeWhenTheFolderIsGoneAndSucceedsOnRetry) {
   TestFolder folder;
   const std::string listPath = folder / "removed/list.mux";
-  try {
-    WriteMuxList(listPath, kExamplePaths);
-    ADD_FAILURE() << "no failure raised";
-  } catch (const rtl::EInOutError& error) {
-    EXPECT_EQ(error.ErrorCode(), 3);
-    EXPECT_EQ(error.Message(), "Ungültiger Dateiname");
-  }
+  ExpectFailure(listPath, kExamplePaths, 3, "Ungültiger Dateiname");
   EXPECT_TRUE(folder.Names().empty());
 
   std::filesystem::create_directory(folder / "removed");

@@ -12,7 +12,8 @@
 #include "core/mux_list.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/full_path.h"
-#include "platform/rtl/os_output.h"
+#include "platform/rtl/os_files.h"
+#include "platform/rtl/output_file.h"
 #include "tests/core/test_folder.h"
 
 namespace rtl {
@@ -56,7 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PathRow{"C:\\" + std::string(257, 'x'), "C:\\work", std::nullopt},
                       PathRow{kLongestName, "C:\\work", "C:\\work\\" + kLongestName},
                       PathRow{kTooLongName, "C:\\work", std::nullopt},
-                      PathRow{"", "C:\\work", std::nullopt}));
+                      PathRow{"", "C:\\work", std::nullopt},
+                      // Rooted on the base's drive or share, never the current one.
+                      PathRow{"\\x\\y.wav", "D:\\work", "D:\\x\\y.wav"},
+                      PathRow{"\\y.wav", "\\\\srv\\share\\work", "\\\\srv\\share\\y.wav"},
+                      // The base's own drive gives its folder; another drive its root.
+                      PathRow{"d:sub\\y.wav", "D:\\work", "D:\\work\\sub\\y.wav"},
+                      PathRow{"E:y.wav", "D:\\work", "E:\\y.wav"}));
 
 TEST(FullPathNameWin32Current, ResolvesARelativePathAgainstTheCurrentFolder) {
   const fs::path current = fs::current_path();
@@ -149,12 +156,12 @@ TEST_F(Win32Output, FolderAsTargetFailsWith5) {
 
 TEST_F(Win32Output, HoldsTheListAgainstASecondWriterUntilCommitted) {
   WriteBytes(list_, kOldList);
-  OsOutput first;
+  OutputFile first;
   ASSERT_EQ(first.Open(list_), 0);
   EXPECT_EQ(first.Kind(), OutputKind::DiskFile);
   ASSERT_EQ(first.Write("new\r\n", 5), 0);
 
-  OsOutput second;
+  OutputFile second;
   EXPECT_EQ(second.Open(list_), 32);
   EXPECT_EQ(ReadBytes(list_), kOldList);  // readers still see the old list meanwhile
 
@@ -211,7 +218,7 @@ TEST_F(Win32Output, ListPathAtTheLengthLimitIsWrittenWhetherNewOrExisting) {
 
   // A new list that is never committed does not stay behind.
   {
-    OsOutput output;
+    OutputFile output;
     ASSERT_EQ(output.Open(list), 0);
     ASSERT_EQ(output.Write("half", 4), 0);
   }
@@ -221,7 +228,7 @@ TEST_F(Win32Output, ListPathAtTheLengthLimitIsWrittenWhetherNewOrExisting) {
 TEST_F(Win32Output, ReleaseWithoutCommitKeepsTheOldFileAndRemovesTheTemporary) {
   WriteBytes(list_, kOldList);
   {
-    OsOutput output;
+    OutputFile output;
     ASSERT_EQ(output.Open(list_), 0);
     ASSERT_EQ(output.Write("half", 4), 0);
   }
@@ -229,8 +236,58 @@ TEST_F(Win32Output, ReleaseWithoutCommitKeepsTheOldFileAndRemovesTheTemporary) {
   EXPECT_EQ(folder_.Names(), std::set<std::string>{"list.mux"});
 }
 
+bool IsReparsePoint(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// Replacing would cut off the other name, or turn the link into a plain file.
+TEST_F(Win32Output, HardLinkedListIsWrittenInPlaceUnderEveryName) {
+  WriteBytes(list_, std::string(500, 'o'));
+  const std::string partner = folder_ / "partner.mux";
+  if (!::CreateHardLinkA(partner.c_str(), list_.c_str(), nullptr))
+    GTEST_SKIP() << "no hard links here";
+  mux::WriteMuxList(list_, kExample);
+  EXPECT_EQ(ReadBytes(list_), kExampleBytes);
+  EXPECT_EQ(ReadBytes(partner), kExampleBytes);
+  EXPECT_EQ(folder_.Names(), (std::set<std::string>{"list.mux", "partner.mux"}));
+}
+
+TEST_F(Win32Output, SymbolicLinkStaysALinkToTheWrittenList) {
+  fs::create_directory(folder_.Path() / "real");
+  const std::string real = folder_ / "real\\list.mux";
+  WriteBytes(real, std::string(500, 'o'));
+  // Wine reports success without making the link.
+  if (!::CreateSymbolicLinkA(list_.c_str(), real.c_str(), 0) || !IsReparsePoint(list_))
+    GTEST_SKIP() << "no symbolic links here";
+  mux::WriteMuxList(list_, kExample);
+  EXPECT_EQ(ReadBytes(real), kExampleBytes);
+  EXPECT_TRUE(IsReparsePoint(list_));
+  EXPECT_EQ(folder_.Names(), (std::set<std::string>{"list.mux", "real"}));
+}
+
+// A crash closes every handle of the process: that alone must remove a temporary file that
+// has not been kept yet.
+TEST_F(Win32Output, ATemporaryFileGoesWithItsHandleUntilItIsKept) {
+  OsFiles& os = SystemFiles();
+  for (const bool kept : {false, true}) {
+    Temporary temporary;
+    ASSERT_EQ(os.CreateTemporary(list_, 0, temporary), 0);
+    ASSERT_EQ(os.Write(temporary.id, "half"), 0);
+    if (kept) {
+      ASSERT_EQ(os.Name(temporary, list_), 0);
+    }
+    ASSERT_EQ(os.Close(temporary.id), 0);
+    EXPECT_EQ(fs::exists(temporary.name), kept);
+    if (kept) {
+      EXPECT_EQ(ReadBytes(temporary.name), "half");
+    }
+    fs::remove(temporary.name);
+  }
+}
+
 TEST_F(Win32Output, WritesACharacterDeviceDirectly) {
-  OsOutput output;
+  OutputFile output;
   ASSERT_EQ(output.Open("NUL"), 0);
   EXPECT_EQ(output.Kind(), OutputKind::CharDevice);
   output.Release();
@@ -244,7 +301,7 @@ TEST_F(Win32Output, WritesAPipeDirectly) {
                                            PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
   ASSERT_NE(server, INVALID_HANDLE_VALUE);
   {
-    OsOutput output;
+    OutputFile output;
     ASSERT_EQ(output.Open(name), 0);
     EXPECT_EQ(output.Kind(), OutputKind::Pipe);
     ASSERT_EQ(output.Write(kExampleBytes.data(), kExampleBytes.size()), 0);

@@ -1,0 +1,198 @@
+// What a crash of the writer at each of its file calls leaves behind, on the real system:
+// the writer runs in a child that is killed just before its n-th call, for every n.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "platform/rtl/exception.h"
+#include "platform/rtl/os_posix.h"
+#include "platform/rtl/text_file.h"
+#include "tests/core/test_folder.h"
+
+namespace rtl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The system's calls, with the process killed just before the n-th one.
+class CrashingFiles final : public OsFiles {
+ public:
+  CrashingFiles(int crashAt, bool unnamedTemporaries)
+      : system_(unnamedTemporaries), crashAt_(crashAt) {}
+
+  int Inspect(const std::string& p, Follow f, FileFacts& x) override {
+    return Step(), system_.Inspect(p, f, x);
+  }
+  int InspectFolderOf(const std::string& p, FolderFacts& x) override {
+    return Step(), system_.InspectFolderOf(p, x);
+  }
+  unsigned EffectiveUser() override { return system_.EffectiveUser(); }
+  int LinkTarget(const std::string& p, std::string& t) override {
+    return Step(), system_.LinkTarget(p, t);
+  }
+  int OpenExisting(const std::string& p, Follow f, FileId& id) override {
+    return Step(), system_.OpenExisting(p, f, id);
+  }
+  int CreateNew(const std::string& p, FileId& id) override {
+    return Step(), system_.CreateNew(p, id);
+  }
+  int Facts(FileId id, FileFacts& x) override { return Step(), system_.Facts(id, x); }
+  int WhereIs(FileId id, std::string& p) override { return Step(), system_.WhereIs(id, p); }
+  int Lock(FileId id) override { return Step(), system_.Lock(id); }
+  int CreateTemporary(const std::string& t, unsigned m, Temporary& x) override {
+    return Step(), system_.CreateTemporary(t, m, x);
+  }
+  int Name(Temporary& x, const std::string& t) override { return Step(), system_.Name(x, t); }
+  int SetOwner(FileId id, unsigned o, unsigned g) override {
+    return Step(), system_.SetOwner(id, o, g);
+  }
+  int SetMode(FileId id, unsigned m) override { return Step(), system_.SetMode(id, m); }
+  int Write(FileId id, std::string_view d) override { return Step(), system_.Write(id, d); }
+  int WriteAt(FileId id, std::uint64_t o, std::string_view d) override {
+    return Step(), system_.WriteAt(id, o, d);
+  }
+  int ReadAt(FileId id, std::uint64_t o, std::size_t s, std::string& d) override {
+    return Step(), system_.ReadAt(id, o, s, d);
+  }
+  int Allocate(FileId id, std::uint64_t s) override { return Step(), system_.Allocate(id, s); }
+  int SetLength(FileId id, std::uint64_t s) override { return Step(), system_.SetLength(id, s); }
+  int Flush(FileId id) override { return Step(), system_.Flush(id); }
+  int Close(FileId id) override { return Step(), system_.Close(id); }
+  int Replace(const std::string& t, const std::string& p, FileId& e) override {
+    return Step(), system_.Replace(t, p, e);
+  }
+  int Remove(const std::string& p) override { return Step(), system_.Remove(p); }
+
+ private:
+  void Step() {
+    if (++calls_ == crashAt_)
+      ::kill(::getpid(), SIGKILL);
+  }
+
+  PosixFiles system_;
+  int crashAt_;
+  int calls_ = 0;
+};
+
+const std::string kOld = std::string(300, 'o');
+const std::string kNew = "/audio/L.wav\r\n/audio/C.wav\r\n/audio/R.wav\r\n";
+
+// Writes kNew in a child killed before its n-th call; true when the child was killed.
+bool CrashedWriting(const fs::path& list, int crashAt, bool unnamedTemporaries) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    CrashingFiles files(crashAt, unnamedTemporaries);
+    TTextFile file(list.string(), files);
+    try {
+      file.Rewrite();
+      file.CheckIO();
+      file.Write(kNew);
+      file.Close();
+      file.CheckIO();
+    } catch (const Exception&) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status)) {
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  return WIFSIGNALED(status);
+}
+
+enum class Scene { Replace, NamedTemporary, InPlace, NewFile };
+
+struct Measured {
+  int crashes = 0;
+  int leftovers = 0;    // crashes that left a temporary file
+  int mixed = 0;        // crashes that left the new content with the old tail
+  int interrupted = 0;  // crashes that left neither the old nor the new content
+};
+
+Measured Measure(Scene scene) {
+  Measured measured;
+  for (int crashAt = 1;; ++crashAt) {
+    const mux::testing::TestFolder folder;
+    const fs::path list = folder / "list.mux";
+    std::set<std::string> names{"list.mux"};
+    if (scene != Scene::NewFile)
+      std::ofstream(list, std::ios::binary) << kOld;
+    if (scene == Scene::InPlace) {
+      fs::create_hard_link(list, folder / "partner.mux");
+      names.insert("partner.mux");
+    }
+    const bool crashed = CrashedWriting(list, crashAt, scene != Scene::NamedTemporary);
+    const std::string content = fs::exists(list) ? mux::testing::ReadBytes(list) : "(none)";
+    const std::set<std::string> left = folder.Names();
+    if (!crashed) {
+      EXPECT_EQ(content, kNew);
+      break;
+    }
+    ++measured.crashes;
+    std::set<std::string> extra;
+    for (const std::string& name : left) {
+      if (names.count(name) == 0)
+        extra.insert(name);
+    }
+    if (!extra.empty()) {
+      ++measured.leftovers;
+      EXPECT_EQ(extra.size(), 1u);
+      EXPECT_EQ(extra.begin()->rfind(".vessiro-mux-", 0), 0u) << *extra.begin();
+    }
+    const std::string before = scene == Scene::NewFile ? "(none)" : kOld;
+    if (content == kNew + kOld.substr(kNew.size()))
+      ++measured.mixed;
+    else if (content != before && content != kNew)
+      ++measured.interrupted;
+  }
+  return measured;
+}
+
+void Report(const char* scene, const Measured& m) {
+  std::cout << scene << ": " << m.crashes << " crash points, " << m.leftovers
+            << " leave a temporary file, " << m.mixed
+            << " leave the new content with the old tail, " << m.interrupted
+            << " leave anything else\n";
+}
+
+TEST(CrashPosix, ReplacingLeavesTheOldOrTheNewFileAndATemporaryOnlyBetweenNameAndRename) {
+  const Measured m = Measure(Scene::Replace);
+  Report("replace", m);
+  EXPECT_GT(m.crashes, 5);
+  // Killed after the name is given, before the temporary is closed or renamed.
+  EXPECT_LE(m.leftovers, 2);
+  EXPECT_EQ(m.mixed + m.interrupted, 0);
+}
+
+TEST(CrashPosix, ANamedTemporaryCanBeLeftFromItsCreationToTheRename) {
+  const Measured m = Measure(Scene::NamedTemporary);
+  Report("replace, named temporary", m);
+  EXPECT_GT(m.leftovers, 1);
+  EXPECT_EQ(m.mixed + m.interrupted, 0);
+}
+
+TEST(CrashPosix, WritingInPlaceCanLeaveTheNewContentWithTheOldTail) {
+  const Measured m = Measure(Scene::InPlace);
+  Report("in place", m);
+  EXPECT_EQ(m.leftovers, 0);
+  EXPECT_EQ(m.interrupted, 0);
+}
+
+TEST(CrashPosix, ANewFileAppearsOnlyComplete) {
+  const Measured m = Measure(Scene::NewFile);
+  Report("new file", m);
+  EXPECT_LE(m.leftovers, 2);
+  EXPECT_EQ(m.mixed + m.interrupted, 0);
+}
+
+}  // namespace
+}  // namespace rtl

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/os_files.h"
+
+namespace rtl::testing {
+
+// The calls of the seam, to name one that is to fail.
+enum class Call {
+  OpenExisting,
+  CreateNew,
+  Lock,
+  CreateTemporary,
+  Name,
+  SetOwner,
+  SetMode,
+  Write,
+  WriteAt,
+  ReadAt,
+  Allocate,
+  SetLength,
+  Flush,
+  Close,
+  Replace,
+};
+
+const char* NameOf(Call call);
+
+// A file system in memory behind the seam, in POSIX terms, whose calls a test makes fail on
+// purpose: the n-th call of a kind returns a code instead of doing its work (a failing
+// WriteAt first writes half its bytes, as a full disk would). It tells apart what is
+// written from what is flushed, and counts open files.
+class FakeFiles final : public OsFiles {
+ public:
+  struct Inode {
+    FileType type = FileType::Regular;
+    std::string bytes;
+    std::string flushed;  // what a crash would leave
+    unsigned mode = 0644;
+    unsigned owner = 1000;
+    unsigned group = 1000;
+  };
+  using InodePtr = std::shared_ptr<Inode>;
+
+  // A file of this content at the path (its folders need not be made).
+  InodePtr AddFile(const std::string& path, const std::string& bytes, unsigned mode = 0644);
+  void AddHardLink(const std::string& path, const InodePtr& inode);
+  void AddSymlink(const std::string& path, const std::string& target, unsigned owner);
+  void AddDirectory(const std::string& path);
+  // A folder that everyone may write to and that has the sticky bit.
+  void MakeSharedSticky(const std::string& folder, unsigned owner);
+  void RefuseNewFilesIn(const std::string& folder);
+
+  void FailOn(Call call, int occurrence, int code);
+
+  // The names of a folder; a link shows as "name -> target".
+  std::vector<std::string> NamesIn(const std::string& folder) const;
+  InodePtr FileAt(const std::string& path) const;
+  int OpenFiles() const { return static_cast<int>(open_.size()); }
+  // Every call made, in order, by kind.
+  const std::vector<Call>& Calls() const { return calls_; }
+
+  unsigned effectiveUser = 1000;
+  bool unnamedTemporaries = true;
+
+  int Inspect(const std::string& path, Follow follow, FileFacts& facts) override;
+  int InspectFolderOf(const std::string& path, FolderFacts& facts) override;
+  unsigned EffectiveUser() override { return effectiveUser; }
+  int LinkTarget(const std::string& path, std::string& target) override;
+  int OpenExisting(const std::string& path, Follow follow, FileId& id) override;
+  int CreateNew(const std::string& path, FileId& id) override;
+  int Facts(FileId id, FileFacts& facts) override;
+  int WhereIs(FileId id, std::string& path) override;
+  int Lock(FileId id) override;
+  int CreateTemporary(const std::string& target, unsigned mode, Temporary& temporary) override;
+  int Name(Temporary& temporary, const std::string& target) override;
+  int SetOwner(FileId id, unsigned owner, unsigned group) override;
+  int SetMode(FileId id, unsigned mode) override;
+  int Write(FileId id, std::string_view data) override;
+  int WriteAt(FileId id, std::uint64_t offset, std::string_view data) override;
+  int ReadAt(FileId id, std::uint64_t offset, std::size_t size, std::string& data) override;
+  int Allocate(FileId id, std::uint64_t size) override;
+  int SetLength(FileId id, std::uint64_t size) override;
+  int Flush(FileId id) override;
+  int Close(FileId id) override;
+  int Replace(const std::string& temporary, const std::string& target, FileId& existing) override;
+  int Remove(const std::string& path) override;
+
+ private:
+  struct Entry {
+    InodePtr inode;    // a file or folder
+    std::string link;  // or a symbolic link to this path
+    unsigned linkOwner = 0;
+  };
+  struct Open {
+    InodePtr inode;
+    std::string path;  // links resolved
+    std::uint64_t position = 0;
+  };
+
+  // The code the n-th call of this kind is to fail with, or 0.
+  int Scripted(Call call);
+  // Follows links; empty when one leads nowhere.
+  std::string Resolve(const std::string& path) const;
+  void Describe(const Inode& inode, FileFacts& facts) const;
+  static std::string FolderOf(const std::string& path);
+
+  std::map<std::string, Entry> entries_;
+  std::map<std::string, FolderFacts> sharedFolders_;
+  std::vector<std::string> refusingFolders_;
+  std::map<FileId, Open> open_;
+  FileId nextId_ = 3;
+  int nextTemporary_ = 1;
+  std::map<Call, std::map<int, int>> failures_;  // call → occurrence → code
+  std::map<Call, int> counts_;
+  std::vector<Call> calls_;
+};
+
+}  // namespace rtl::testing

@@ -1,0 +1,376 @@
+// The output policy against a scripted fake of the file calls: every step's failure, and
+// what a success keeps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/exception.h"
+#include "platform/rtl/text_file.h"
+#include "tests/platform/rtl/fake_files.h"
+
+namespace rtl::testing {
+namespace {
+
+const std::string kFolder = "/d";
+const std::string kList = "/d/list.mux";
+const std::string kPartner = "/d/other.mux";
+
+// Six lines of 100 bytes: the 128-byte buffer hands them over in five writes.
+const std::vector<std::string> kLines(6, std::string(98, 'n'));
+const std::string kNewContent = [] {
+  std::string content;
+  for (const std::string& line : kLines)
+    content += line + "\r\n";
+  return content;
+}();
+
+// Writes the lines as the list writer does; gives the code raised, or 0.
+int WriteLines(FakeFiles& os, const std::string& path) {
+  TTextFile file(path, os);
+  try {
+    file.Rewrite();
+    file.CheckIO();
+    for (const std::string& line : kLines) {
+      file.WriteLn(line);
+      file.CheckIO();
+    }
+    file.Close();
+    file.CheckIO();
+  } catch (const EInOutError& error) {
+    return error.ErrorCode();
+  }
+  return 0;
+}
+
+// Every name of the folder with its bytes, mode, owner, group and number of names.
+std::string Snapshot(FakeFiles& os) {
+  std::string shot;
+  for (const std::string& name : os.NamesIn(kFolder)) {
+    shot += name;
+    FileFacts facts;
+    os.Inspect(kFolder + "/" + name, Follow::NoLink, facts);
+    if (const auto inode = os.FileAt(kFolder + "/" + name);
+        inode && facts.type != FileType::Symlink)
+      shot += " [" + inode->bytes + "] mode " + std::to_string(inode->mode) + " owner " +
+              std::to_string(inode->owner) + ":" + std::to_string(inode->group) + " links " +
+              std::to_string(facts.links);
+    shot += "\n";
+  }
+  return shot;
+}
+
+std::size_t IndexOf(const std::vector<Call>& calls, Call call) {
+  return static_cast<std::size_t>(std::find(calls.begin(), calls.end(), call) - calls.begin());
+}
+
+// ---- Each step's failure leaves everything as it was
+
+enum class Scene { Replace, NamedTemporary, InPlaceShrinking, InPlaceGrowing, NewFile };
+
+const char* NameOf(Scene scene) {
+  switch (scene) {
+    case Scene::Replace:
+      return "Replace";
+    case Scene::NamedTemporary:
+      return "NamedTemporary";
+    case Scene::InPlaceShrinking:
+      return "InPlaceShrinking";
+    case Scene::InPlaceGrowing:
+      return "InPlaceGrowing";
+    case Scene::NewFile:
+      return "NewFile";
+  }
+  return "";
+}
+
+// Root replaces a set-ID file of another user; a hard-linked file is written in place,
+// over a longer or a shorter old content; a new file is made.
+void Prepare(FakeFiles& os, Scene scene) {
+  os.effectiveUser = 0;
+  switch (scene) {
+    case Scene::NamedTemporary:
+      os.unnamedTemporaries = false;
+      [[fallthrough]];
+    case Scene::Replace: {
+      const auto old = os.AddFile(kList, "/old/one.wav\r\n", 06775);
+      old->owner = 1000;
+      old->group = 100;
+      break;
+    }
+    case Scene::InPlaceShrinking:
+      os.AddHardLink(kPartner, os.AddFile(kList, std::string(1000, 'o'), 0664));
+      break;
+    case Scene::InPlaceGrowing:
+      os.AddHardLink(kPartner, os.AddFile(kList, "/old/one.wav\r\n", 0664));
+      break;
+    case Scene::NewFile:
+      break;
+  }
+}
+
+struct FailureRow {
+  Scene scene;
+  Call call;
+  int occurrence;
+  int code;
+};
+
+void PrintTo(const FailureRow& row, std::ostream* out) {
+  *out << NameOf(row.scene) << ", call " << testing::NameOf(row.call) << " #" << row.occurrence
+       << " fails with " << row.code;
+}
+
+class OutputFileFailure : public ::testing::TestWithParam<FailureRow> {};
+
+TEST_P(OutputFileFailure, ReportsTheCodeAndLeavesTheFolderAsItWas) {
+  const FailureRow& row = GetParam();
+  FakeFiles os;
+  Prepare(os, row.scene);
+  const std::string before = Snapshot(os);
+  os.FailOn(row.call, row.occurrence, row.code);
+
+  EXPECT_EQ(WriteLines(os, kList), row.code);
+
+  EXPECT_EQ(Snapshot(os), before);
+  EXPECT_EQ(os.OpenFiles(), 0);
+  if (const auto old = os.FileAt(kList)) {
+    EXPECT_EQ(old->flushed, old->bytes);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, OutputFileFailure,
+    ::testing::Values(FailureRow{Scene::Replace, Call::OpenExisting, 1, 5},
+                      FailureRow{Scene::Replace, Call::Lock, 1, 32},
+                      FailureRow{Scene::Replace, Call::CreateTemporary, 1, 112},
+                      // An I/O error is a failure, not a reason to write in place.
+                      FailureRow{Scene::Replace, Call::SetOwner, 1, 1117},
+                      FailureRow{Scene::Replace, Call::SetMode, 1, 31},
+                      FailureRow{Scene::Replace, Call::Write, 1, 112},
+                      FailureRow{Scene::Replace, Call::Write, 4, 112},
+                      FailureRow{Scene::Replace, Call::Flush, 1, 1117},
+                      FailureRow{Scene::Replace, Call::Name, 1, 5},
+                      FailureRow{Scene::Replace, Call::Close, 1, 1117},
+                      FailureRow{Scene::Replace, Call::Replace, 1, 5},
+                      FailureRow{Scene::NamedTemporary, Call::Write, 4, 112},
+                      FailureRow{Scene::NamedTemporary, Call::Flush, 1, 1117},
+                      FailureRow{Scene::NamedTemporary, Call::Close, 1, 1117},
+                      FailureRow{Scene::NamedTemporary, Call::Replace, 1, 5},
+                      FailureRow{Scene::InPlaceShrinking, Call::OpenExisting, 1, 32},
+                      FailureRow{Scene::InPlaceShrinking, Call::ReadAt, 1, 1117},
+                      FailureRow{Scene::InPlaceShrinking, Call::Allocate, 1, 112},
+                      FailureRow{Scene::InPlaceShrinking, Call::WriteAt, 1, 112},
+                      FailureRow{Scene::InPlaceShrinking, Call::Flush, 1, 1117},
+                      FailureRow{Scene::InPlaceShrinking, Call::SetLength, 1, 5},
+                      FailureRow{Scene::InPlaceGrowing, Call::Allocate, 1, 112},
+                      FailureRow{Scene::InPlaceGrowing, Call::WriteAt, 1, 112},
+                      FailureRow{Scene::InPlaceGrowing, Call::Flush, 1, 1117},
+                      FailureRow{Scene::NewFile, Call::CreateTemporary, 1, 5},
+                      FailureRow{Scene::NewFile, Call::Write, 4, 112},
+                      FailureRow{Scene::NewFile, Call::Flush, 1, 1117},
+                      FailureRow{Scene::NewFile, Call::Name, 1, 5},
+                      FailureRow{Scene::NewFile, Call::Replace, 1, 5}),
+    [](const auto& row) {
+      return std::string(NameOf(row.param.scene)) + "_" + testing::NameOf(row.param.call) +
+             std::to_string(row.param.occurrence);
+    });
+
+TEST(OutputFileWriteBack, AFailingWriteBackStillReportsTheFirstFailure) {
+  FakeFiles os;
+  Prepare(os, Scene::InPlaceShrinking);
+  os.FailOn(Call::WriteAt, 1, 112);
+  os.FailOn(Call::WriteAt, 2, 1117);
+  EXPECT_EQ(WriteLines(os, kList), 112);
+  EXPECT_EQ(os.OpenFiles(), 0);
+}
+
+// ---- What a success keeps
+
+TEST(OutputFileSuccess, AReplacementKeepsSetIdBitsOwnerAndGroup) {
+  FakeFiles os;
+  Prepare(os, Scene::Replace);
+  ASSERT_EQ(WriteLines(os, kList), 0);
+  const auto written = os.FileAt(kList);
+  EXPECT_EQ(written->bytes, kNewContent);
+  EXPECT_EQ(written->flushed, kNewContent);
+  EXPECT_EQ(written->mode, 06775u);
+  EXPECT_EQ(written->owner, 1000u);
+  EXPECT_EQ(written->group, 100u);
+  EXPECT_EQ(os.NamesIn(kFolder), std::vector<std::string>{"list.mux"});
+  EXPECT_LT(IndexOf(os.Calls(), Call::SetOwner), IndexOf(os.Calls(), Call::SetMode));
+  // Named only once complete and on disk.
+  EXPECT_LT(IndexOf(os.Calls(), Call::Flush), IndexOf(os.Calls(), Call::Name));
+  EXPECT_EQ(os.OpenFiles(), 0);
+}
+
+// The same file keeps its content, its names and its owner: it is written in place.
+void ExpectWrittenInPlace(FakeFiles& os, const FakeFiles::InodePtr& old,
+                          const std::vector<std::string>& names) {
+  EXPECT_EQ(os.FileAt(kList), old);
+  EXPECT_EQ(old->bytes, kNewContent);
+  EXPECT_EQ(old->flushed, kNewContent);
+  EXPECT_EQ(os.NamesIn(kFolder), names);
+  EXPECT_EQ(os.OpenFiles(), 0);
+}
+
+TEST(OutputFileSuccess, HardLinkedFileIsWrittenInPlaceOverALongerOrShorterContent) {
+  for (const Scene scene : {Scene::InPlaceShrinking, Scene::InPlaceGrowing}) {
+    SCOPED_TRACE(NameOf(scene));
+    FakeFiles os;
+    Prepare(os, scene);
+    const auto old = os.FileAt(kList);
+    ASSERT_EQ(WriteLines(os, kList), 0);
+    ExpectWrittenInPlace(os, old, {"list.mux", "other.mux"});
+    EXPECT_EQ(os.FileAt(kPartner), old);
+    EXPECT_EQ(std::count(os.Calls().begin(), os.Calls().end(), Call::CreateTemporary), 0);
+  }
+}
+
+TEST(OutputFileSuccess, FileOfAnotherOwnerIsWrittenInPlace) {
+  FakeFiles os;
+  const auto old = os.AddFile(kList, std::string(300, 'o'), 0666);
+  old->owner = 2000;
+  ASSERT_EQ(WriteLines(os, kList), 0);
+  ExpectWrittenInPlace(os, old, {"list.mux"});
+  EXPECT_EQ(old->owner, 2000u);
+}
+
+TEST(OutputFileSuccess, FolderThatTakesNoNewFileGetsTheFileInPlaceOrCreatedDirectly) {
+  FakeFiles os;
+  os.RefuseNewFilesIn(kFolder);
+  const auto old = os.AddFile(kList, "old", 0644);
+  ASSERT_EQ(WriteLines(os, kList), 0);
+  ExpectWrittenInPlace(os, old, {"list.mux"});
+
+  ASSERT_EQ(WriteLines(os, "/d/new.mux"), 0);
+  EXPECT_EQ(os.FileAt("/d/new.mux")->flushed, kNewContent);
+}
+
+TEST(OutputFileSuccess, ARefusedReplaceWritesTheFileInPlaceAndLeavesNoTemporary) {
+  for (const Scene scene : {Scene::Replace, Scene::NamedTemporary}) {
+    SCOPED_TRACE(NameOf(scene));
+    FakeFiles os;
+    Prepare(os, scene);
+    const auto old = os.FileAt(kList);
+    os.FailOn(Call::Replace, 1, kRefused);  // a mount point, another file system
+    ASSERT_EQ(WriteLines(os, kList), 0);
+    ExpectWrittenInPlace(os, old, {"list.mux"});
+    EXPECT_EQ(old->mode, 06775u);
+  }
+}
+
+TEST(OutputFileSuccess, ANewFileIsCreatedDirectlyWhenItsReplaceIsRefused) {
+  FakeFiles os;
+  os.FailOn(Call::Replace, 1, kRefused);
+  ASSERT_EQ(WriteLines(os, kList), 0);
+  EXPECT_EQ(os.FileAt(kList)->flushed, kNewContent);
+  EXPECT_EQ(os.NamesIn(kFolder), std::vector<std::string>{"list.mux"});
+}
+
+TEST(OutputFileFailure, AFileCreatedDirectlyIsRemovedAgainOnFailure) {
+  FakeFiles os;
+  os.RefuseNewFilesIn(kFolder);
+  os.FailOn(Call::Write, 2, 112);
+  EXPECT_EQ(WriteLines(os, kList), 112);
+  EXPECT_TRUE(os.NamesIn(kFolder).empty());
+  EXPECT_EQ(os.OpenFiles(), 0);
+}
+
+// Once cut to the new length, the old content cannot come back: the new one, already on
+// disk, stands.
+TEST(OutputFileSuccess, AFailingFlushAfterTheCutKeepsTheNewContent) {
+  FakeFiles os;
+  Prepare(os, Scene::InPlaceShrinking);
+  os.FailOn(Call::Flush, 2, 1117);
+  ASSERT_EQ(WriteLines(os, kList), 0);
+  EXPECT_EQ(os.FileAt(kList)->bytes, kNewContent);
+  EXPECT_EQ(os.FileAt(kList)->flushed.substr(0, kNewContent.size()), kNewContent);
+}
+
+TEST(OutputFileSuccess, NulInThePathIsRefusedBeforeAnyCall) {
+  FakeFiles os;
+  os.AddFile(kList, "old", 0644);
+  EXPECT_EQ(WriteLines(os, kList + std::string("\0x", 2)), 123);
+  EXPECT_TRUE(os.Calls().empty());
+  EXPECT_EQ(os.FileAt(kList)->bytes, "old");
+}
+
+// ---- Symbolic links
+
+struct LinkRow {
+  const char* name;
+  bool sharedSticky;
+  unsigned linkOwner;
+  int code;
+};
+
+void PrintTo(const LinkRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class OutputFileLink : public ::testing::TestWithParam<LinkRow> {};
+
+// The writer is user 1000, the folder belongs to user 0.
+TEST_P(OutputFileLink, FollowsALinkOnlyWhereItsOwnerMayRedirectTheWriter) {
+  const LinkRow& row = GetParam();
+  FakeFiles os;
+  const auto target = os.AddFile("/home/u/list.mux", "old", 0644);
+  target->owner = 1000;
+  os.AddSymlink(kList, "/home/u/list.mux", row.linkOwner);
+  if (row.sharedSticky)
+    os.MakeSharedSticky(kFolder, 0);
+
+  EXPECT_EQ(WriteLines(os, kList), row.code);
+
+  EXPECT_EQ(os.NamesIn(kFolder), std::vector<std::string>{"list.mux -> /home/u/list.mux"});
+  EXPECT_EQ(os.FileAt("/home/u/list.mux")->bytes, row.code == 0 ? kNewContent : "old");
+  EXPECT_EQ(os.NamesIn("/home/u"), std::vector<std::string>{"list.mux"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, OutputFileLink,
+                         ::testing::Values(LinkRow{"PlainFolder", false, 2000, 0},
+                                           LinkRow{"SharedFolderOwnLink", true, 1000, 0},
+                                           LinkRow{"SharedFolderOwnersLink", true, 0, 0},
+                                           LinkRow{"SharedFolderForeignLink", true, 2000, 5}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(OutputFileLinkChain, ALinkFurtherOnPlantedByAnotherUserIsRefusedToo) {
+  FakeFiles os;
+  os.AddFile("/home/u/list.mux", "old", 0644);
+  os.MakeSharedSticky("/t", 0);
+  os.AddSymlink("/t/hop", "/home/u/list.mux", 2000);
+  os.AddSymlink(kList, "/t/hop", 1000);
+  EXPECT_EQ(WriteLines(os, kList), 5);
+  EXPECT_EQ(os.FileAt("/home/u/list.mux")->bytes, "old");
+
+  os.AddSymlink("/t/hop", "/home/u/list.mux", 1000);
+  EXPECT_EQ(WriteLines(os, kList), 0);
+  EXPECT_EQ(os.FileAt("/home/u/list.mux")->bytes, kNewContent);
+}
+
+TEST(OutputFileLinkDangling, ALinkToNothingGetsTheNewFileWhereItPoints) {
+  FakeFiles os;
+  os.AddSymlink(kList, "/home/u/list.mux", 1000);
+  ASSERT_EQ(WriteLines(os, kList), 0);
+  EXPECT_EQ(os.FileAt("/home/u/list.mux")->bytes, kNewContent);
+  EXPECT_EQ(os.NamesIn(kFolder), std::vector<std::string>{"list.mux -> /home/u/list.mux"});
+}
+
+TEST(OutputFileKinds, FolderIsRefusedAndADeviceWrittenLineByLine) {
+  FakeFiles os;
+  os.AddDirectory(kList);
+  EXPECT_EQ(WriteLines(os, kList), 5);
+
+  const auto device = os.AddFile("/dev/tty9", {}, 0666);
+  device->type = FileType::CharDevice;
+  ASSERT_EQ(WriteLines(os, "/dev/tty9"), 0);
+  EXPECT_EQ(device->bytes, kNewContent);
+  EXPECT_EQ(std::count(os.Calls().begin(), os.Calls().end(), Call::Write), 6);
+  EXPECT_EQ(std::count(os.Calls().begin(), os.Calls().end(), Call::Flush), 0);
+}
+
+}  // namespace
+}  // namespace rtl::testing
