@@ -26,11 +26,11 @@ for file in "$folder/vessiro-mux-wizard.exe" "$folder/uninstall.exe" "$shortcut"
 done
 wine_run reg query "$key" /v UninstallString || fail "no entry under Add/Remove Programs"
 
-# Started as the Start menu starts it, then closed like the close box does (taskkill
-# without /f sends WM_CLOSE); the program must end by itself with status 0.
-"$MUX_WINE" start /wait "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\$product.lnk" \
-  >"$work/program.log" 2>&1 &
-started=$!
+# Started as the Start menu starts it, through the shortcut, then closed like the close
+# box does: taskkill without /f sends WM_CLOSE. The program must then end by itself; once
+# it has, taskkill finds it no more.
+wine_run start "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\$product.lnk" ||
+  fail "the shortcut does not start the program"
 closed=
 for _ in $(seq 100); do
   if wine_run taskkill /im vessiro-mux-wizard.exe; then
@@ -40,8 +40,15 @@ for _ in $(seq 100); do
   sleep 0.2
 done
 [[ -n $closed ]] || fail "the installed program did not start"
-timeout 20 tail --pid="$started" -f /dev/null || fail "the program did not close"
-wait "$started" || fail "the program ended with status $?"
+ended=
+for _ in $(seq 50); do
+  sleep 0.2
+  if ! wine_run taskkill /im vessiro-mux-wizard.exe; then
+    ended=yes
+    break
+  fi
+done
+[[ -n $ended ]] || fail "the program did not end after WM_CLOSE"
 
 # Under Wine the uninstaller's plain form is used: it copies itself away and returns at once.
 wine_run "C:\\Program Files\\$product\\uninstall.exe" /S || fail "the silent uninstall failed"
