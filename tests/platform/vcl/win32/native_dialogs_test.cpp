@@ -141,4 +141,27 @@ TEST_F(NativeDialogs, ErrorBoxIsTheSystemBoxCentredWithTitleTextIconAndOneOK) {
   EXPECT_NEAR(frame.top + frame.bottom, GetSystemMetrics(SM_CYSCREEN), 1);
 }
 
+TEST_F(NativeDialogs, ErrorBoxWrapsALongTextToHalfTheScreenWidth) {
+  std::string text = "Error writing mux file:";
+  for (int i = 0; i < 40; ++i)
+    text += " Dateizugriff verweigert";
+  text += " C:\\" + std::string(300, 'x');  // one word wider than a line
+  LONG textWidth = 0;
+  int lines = 0;
+  DialogDriver driver([&](HWND box) {
+    RECT shown;
+    GetWindowRect(GetDlgItem(box, 0xFFFF), &shown);
+    textWidth = shown.right - shown.left;
+    wchar_t buffer[4096] = {};
+    GetDlgItemTextW(box, 0xFFFF, buffer, 4096);
+    for (const wchar_t* c = buffer; *c != L'\0'; ++c)
+      lines += *c == L'\n';
+    PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_RETURN, 1);
+  });
+  NativeMessageBoxRunner().Run(*form_, {"Fehler", text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}});
+  ASSERT_TRUE(driver.Acted());
+  EXPECT_GT(lines, 3);
+  EXPECT_LE(textWidth, GetSystemMetrics(SM_CXSCREEN) / 2);
+}
+
 }  // namespace
