@@ -25,6 +25,8 @@ class TLabel : public TControl {
 
  private:
   void AdjustSize();
+  // The caption's width in the form's font, in pixels; each backend measures it.
+  int TextWidth() const;
 
   TAlignment alignment_ = TAlignment::taLeftJustify;
   bool autoSize_ = true;

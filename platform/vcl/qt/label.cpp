@@ -40,26 +40,8 @@ void TLabel::SetAlignment(TAlignment alignment) {
   Label(*this)->setAlignment(QtAlignment(alignment));
 }
 
-void TLabel::SetAutoSize(bool autoSize) {
-  if (autoSize == autoSize_)
-    return;
-  autoSize_ = autoSize;
-  AdjustSize();
-}
-
-void TLabel::SetBounds(int left, int top, int width, int height) {
-  TControl::SetBounds(left, top, width, height);
-  AdjustSize();
-}
-
-void TLabel::AdjustSize() {
-  if (!autoSize_)
-    return;
-  const QFontMetrics metrics(Label(*this)->font());
-  const int width = metrics.horizontalAdvance(Label(*this)->text());
-  const int height = metrics.height();
-  const int left = alignment_ == TAlignment::taRightJustify ? Left() + Width() - width : Left();
-  TControl::SetBounds(left, Top(), width, height);
+int TLabel::TextWidth() const {
+  return QFontMetrics(Label(*this)->font()).horizontalAdvance(Label(*this)->text());
 }
 
 }  // namespace vcl

@@ -17,7 +17,7 @@ class LabelImpl : public TControl::Impl {
       : Impl(owner, L"STATIC", SS_NOPREFIX | win32::StaticAlignStyle(TAlignment::taLeftJustify)) {}
 };
 
-int TextWidth(HWND window, HFONT font, const std::wstring& text) {
+int MeasuredWidth(HWND window, HFONT font, const std::wstring& text) {
   HDC dc = GetDC(window);
   HGDIOBJ previous = SelectObject(dc, font);
   SIZE size{};
@@ -55,26 +55,9 @@ void TLabel::SetAlignment(TAlignment alignment) {
   InvalidateRect(window, nullptr, TRUE);
 }
 
-void TLabel::SetAutoSize(bool autoSize) {
-  if (autoSize == autoSize_)
-    return;
-  autoSize_ = autoSize;
-  AdjustSize();
-}
-
-void TLabel::SetBounds(int left, int top, int width, int height) {
-  TControl::SetBounds(left, top, width, height);
-  AdjustSize();
-}
-
-void TLabel::AdjustSize() {
-  if (!autoSize_)
-    return;
-  const int width =
-      TextWidth(Native().Handle(), Owner().Native().Font(), win32::WideFromCodePage(Native().Text));
-  const int height = Owner().TextHeight();
-  const int left = alignment_ == TAlignment::taRightJustify ? Left() + Width() - width : Left();
-  TControl::SetBounds(left, Top(), width, height);
+int TLabel::TextWidth() const {
+  return MeasuredWidth(Native().Handle(), Owner().Native().Font(),
+                       win32::WideFromCodePage(Native().Text));
 }
 
 }  // namespace vcl
