@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -124,8 +123,12 @@ std::string FolderOf(const std::string& path) {
 std::string TemporaryName(unsigned attempt) {
   const unsigned long tag =
       (::GetCurrentProcessId() << 12) ^ ::GetTickCount() ^ (attempt * 0x9E3779B1ul);
-  char name[24];
-  std::snprintf(name, sizeof name, "~mux%08lx.tmp", tag & 0xFFFFFFFFul);
+  // Eight hex digits written by hand: the printf family would link MinGW's whole
+  // formatter, floating point included, into the program.
+  std::string name = "~mux00000000.tmp";
+  static constexpr char kHexDigits[] = "0123456789abcdef";
+  for (unsigned digit = 0; digit < 8; ++digit)
+    name[4 + digit] = kHexDigits[(tag >> (28 - 4 * digit)) & 0xFu];
   return name;
 }
 
