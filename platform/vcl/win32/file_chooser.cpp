@@ -17,6 +17,27 @@ namespace {
 
 constexpr std::size_t kMaxPathBytes = 259;  // a 260-byte buffer with its terminator
 
+using FileDialogFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+
+// COMDLG32 brings the shell's libraries and the print spooler with it: loading it when a
+// chooser first runs, rather than as an import, keeps them out of the program's start.
+// Named by its full path in the system folder, so that no other folder is searched.
+FileDialogFunction CommonDialogFunction(const char* name) {
+  static const HMODULE library = [] {
+    wchar_t path[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(path, MAX_PATH);
+    if (length == 0 || length + 14 >= MAX_PATH)
+      return HMODULE{};
+    lstrcatW(path, L"\\comdlg32.dll");
+    return LoadLibraryW(path);
+  }();
+  if (library == nullptr)
+    return nullptr;
+  // Through void (*)(): GetProcAddress's own type says nothing about the function's.
+  return reinterpret_cast<FileDialogFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
 // The wide common dialogs: the narrow ones put a look-alike in place of a character the
 // code page lacks and hand back the name of another file. Our conversion refuses instead.
 class NativeChooser : public TFileChooser {
@@ -41,10 +62,11 @@ class NativeChooser : public TFileChooser {
     dialog.lpstrTitle = title.c_str();
     dialog.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
     dialog.Flags = win32::OpenFileNameFlags(request.Options);
-    const BOOL accepted = request.Kind == TFileDialogKind::Open ? GetOpenFileNameW(&dialog)
-                                                                : GetSaveFileNameW(&dialog);
-    // Cancelled, closed, or a path too long for the buffer: no file either way.
-    if (!accepted)
+    const FileDialogFunction run = CommonDialogFunction(
+        request.Kind == TFileDialogKind::Open ? "GetOpenFileNameW" : "GetSaveFileNameW");
+    // Cancelled, closed, or a path too long for the buffer: no file either way; and none
+    // where the system's dialog library could not be loaded.
+    if (run == nullptr || !run(&dialog))
       return std::nullopt;
     return ChosenPath(name);
   }
