@@ -82,13 +82,32 @@ client_x=$((X + frame))
 client_y=$((Y + HEIGHT - 233 - frame))
 click() { xdotool mousemove "$((client_x + $1))" "$((client_y + $2))" click 1; }
 
+# The colour of one pixel of the client area, as the X server shows it: "#RRGGBB".
+pixel() {
+  import -window root -crop "1x1+$((client_x + $1))+$((client_y + $2))" -depth 8 txt:- 2>/dev/null |
+    grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+
+# A chosen channel's square turns black, seen through the flat speaker button above it.
+square_is_filled() {
+  for _ in $(seq 50); do
+    [[ $(pixel "$@") == "#000000" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 for i in "${!channels[@]}"; do
+  # shellcheck disable=SC2086
+  [[ $(pixel ${centres[$i]}) != "#000000" ]] || fail "the ${channels[$i]} square is black before its choice"
   # shellcheck disable=SC2086
   click ${centres[$i]}
   title="Select WAV file for ${titles[$i]} channel"
   dialog=$(window_named "$title")
   type_and_enter "$dialog" "${channels[$i]}.wav"
   gone_after "$title"
+  # shellcheck disable=SC2086
+  square_is_filled ${centres[$i]} || fail "the ${channels[$i]} square is not filled after its choice"
 done
 
 click 220 176  # Save as:
@@ -123,4 +142,4 @@ for channel in "${channels[@]}"; do
 done >"$work/expected.mux"
 cmp -s "$work/expected.mux" "$folder/list.mux" ||
   fail "list.mux differs from the expected six lines: $(od -c "$folder/list.mux" | head -n 20)"
-echo "gui_e2e: six speakers, one error box, list written: passed"
+echo "gui_e2e: six speakers, their squares filled, one error box, list written: passed"

@@ -15,7 +15,12 @@ namespace vcl {
 
 namespace {
 
-constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
+// No WS_CLIPCHILDREN: it doubles the time to show the window under Wine, and clipping
+// gains nothing here. The form paints only its shapes and rule, and the only child
+// windows above them, the flat speaker buttons, paint those same shapes beneath their
+// frame; an invalidated area reaches the children too (RDW_ALLCHILDREN), which paint
+// after the form.
+constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 // The modal frame leaves the caption without an icon; the task bar still shows one.
 constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
 constexpr int kDesignFontPoints = 8;
