@@ -30,20 +30,8 @@ const TOpenOptions kWavOptions = {TOpenOption::ofHideReadOnly, TOpenOption::ofPa
 const TOpenOptions kListOptions = {TOpenOption::ofHideReadOnly, TOpenOption::ofPathMustExist,
                                    TOpenOption::ofEnableSizing};
 
-class MainForm : public testing::Test {
+class MainForm : public ShownWizardTest {
  protected:
-  void SetUp() override {
-    form_ = std::make_unique<TfmMain>();
-    form_->Show();
-    Application->ProcessMessages();
-  }
-
-  void TearDown() override {
-    EXPECT_TRUE(chooser_.AllAnswered()) << "a queued chooser answer was never asked for";
-    form_.reset();
-    Application->ProcessMessages();
-  }
-
   template <class T = TControl>
   T& Find(const std::string& name) const {
     TComponent* component = form_->FindComponent(name);
@@ -73,13 +61,6 @@ class MainForm : public testing::Test {
     Choose("btnSaveAs", folder_.Path("out.mux"));
   }
   const TFileChooserRequest& LastRun() const { return chooser_.runs.back(); }
-
-  TestFolder folder_;
-  ScriptedChooser chooser_;
-  ScriptedMessageBox box_;
-  TFileChooserScope chooserScope_{chooser_};
-  TMessageBoxScope boxScope_{box_};
-  std::unique_ptr<TfmMain> form_;
 };
 
 // The designed window, written out here rather than read from the code that builds it.

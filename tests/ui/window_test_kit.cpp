@@ -4,6 +4,8 @@
 #include <iterator>
 #include <random>
 
+#include "platform/vcl/application.h"
+
 namespace fs = std::filesystem;
 
 TestFolder::TestFolder() : startDir_(fs::current_path()) {
@@ -37,4 +39,16 @@ std::string TestFolder::Read(const std::string& relative) const {
   if (!file)
     return "<missing>";
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void ShownWizardTest::SetUp() {
+  form_ = std::make_unique<TfmMain>();
+  form_->Show();
+  vcl::Application->ProcessMessages();
+}
+
+void ShownWizardTest::TearDown() {
+  EXPECT_TRUE(chooser_.AllAnswered()) << "a queued chooser answer was never asked for";
+  form_.reset();
+  vcl::Application->ProcessMessages();
 }

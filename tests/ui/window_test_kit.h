@@ -5,12 +5,14 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/vcl/file_chooser.h"
 #include "platform/vcl/message_box.h"
+#include "ui/MainForm.h"
 
 // Stand-ins for the user at a chooser and at a message box. Each answers only what the test
 // queued; anything else fails the running test by name at once, so nothing waits.
@@ -80,4 +82,19 @@ class TestFolder {
  private:
   std::filesystem::path startDir_;
   std::filesystem::path dir_;
+};
+
+// The wizard's window shown, in a folder of its own, with the stand-ins above answering
+// for the user; a test that leaves a queued chooser answer unused fails.
+class ShownWizardTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  TestFolder folder_;
+  ScriptedChooser chooser_;
+  ScriptedMessageBox box_;
+  vcl::TFileChooserScope chooserScope_{chooser_};
+  vcl::TMessageBoxScope boxScope_{box_};
+  std::unique_ptr<TfmMain> form_;
 };

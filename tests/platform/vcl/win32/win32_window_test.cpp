@@ -24,20 +24,8 @@ namespace {
 
 using namespace vcl;
 
-class Win32Window : public testing::Test {
+class Win32Window : public ShownWizardTest {
  protected:
-  void SetUp() override {
-    form_ = std::make_unique<TfmMain>();
-    form_->Show();
-    Application->ProcessMessages();
-  }
-
-  void TearDown() override {
-    EXPECT_TRUE(chooser_.AllAnswered()) << "a queued chooser answer was never asked for";
-    form_.reset();
-    Application->ProcessMessages();
-  }
-
   TControl& Find(const std::string& name) const {
     return dynamic_cast<TControl&>(*form_->FindComponent(name));
   }
@@ -79,13 +67,6 @@ class Win32Window : public testing::Test {
     dynamic_cast<TButton&>(Find("btnSaveAs")).Click();
     ASSERT_TRUE(Find("btnOK").Enabled());
   }
-
-  TestFolder folder_;
-  ScriptedChooser chooser_;
-  TFileChooserScope chooserScope_{chooser_};
-  ScriptedMessageBox boxes_;
-  TMessageBoxScope boxScope_{boxes_};
-  std::unique_ptr<TfmMain> form_;
 };
 
 TEST_F(Win32Window, UsesMsSansSerifWithTheDesigned13PixelTextHeight) {
