@@ -43,6 +43,17 @@ void DispatchMessageOf(MSG& message) {
   DispatchMessageW(&message);
 }
 
+ATOM RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  windowClass.hbrBackground = background;
+  windowClass.lpszClassName = name;
+  return RegisterClassExW(&windowClass);
+}
+
 }  // namespace win32
 
 TApplication::TApplication(int /*argc*/, char** /*argv*/) : impl_(std::make_unique<Impl>()) {

@@ -54,18 +54,8 @@ bool IsChildOf(HWND parent, HWND window) {
 }  // namespace
 
 TForm::Impl::Impl(TForm& form) : form_(form) {
-  static const ATOM windowClass = [] {
-    WNDCLASSEXW formClass{};
-    formClass.cbSize = sizeof(formClass);
-    formClass.lpfnWndProc = WindowProc;
-    formClass.hInstance = GetModuleHandleW(nullptr);
-    formClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    formClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    // No icon: Wine would draw it in a modal frame's caption. The program file and its
-    // shortcut still show the program's icon.
-    formClass.lpszClassName = kFormClass;
-    return RegisterClassExW(&formClass);
-  }();
+  static const ATOM windowClass = win32::RegisterWindowClass(
+      kFormClass, WindowProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   (void)windowClass;
   font_ = CreateFormFont();
   textHeight_ = TextHeightOf(font_);

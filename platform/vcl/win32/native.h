@@ -120,6 +120,11 @@ TShiftState KeyboardShiftState();
 // The layer's message dispatch: our key rules and the dialog manager first.
 void DispatchMessageOf(MSG& message);
 
+// Registers one of the layer's own window classes: arrow cursor and no icon (Wine would
+// draw a class icon in a modal frame's caption; the program file and its shortcut still
+// show the program's icon). A null background leaves all painting to the window.
+ATOM RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background);
+
 }  // namespace win32
 
 }  // namespace vcl

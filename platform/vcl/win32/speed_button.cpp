@@ -28,15 +28,8 @@ class SpeedButtonImpl : public TControl::Impl {
 
  private:
   static const wchar_t* RegisteredClass() {
-    static const ATOM windowClass = [] {
-      WNDCLASSEXW button{};
-      button.cbSize = sizeof(button);
-      button.lpfnWndProc = WindowProc;
-      button.hInstance = GetModuleHandleW(nullptr);
-      button.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-      button.lpszClassName = kSpeedButtonClass;
-      return RegisterClassExW(&button);
-    }();
+    static const ATOM windowClass =
+        win32::RegisterWindowClass(kSpeedButtonClass, WindowProc, nullptr);
     (void)windowClass;
     return kSpeedButtonClass;
   }
