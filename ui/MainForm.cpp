@@ -7,6 +7,7 @@
 #include "core/mux_list.h"
 #include "platform/rtl/exception.h"
 #include "platform/vcl/error_box.h"
+#include "platform/vcl/text.h"
 
 using vcl::TColor;
 using vcl::TOpenOption;
@@ -217,7 +218,7 @@ void TfmMain::ChooseChannel(mux::TChannel channel) {
     return;
 
   const TChannelControls& c = ChannelControls()[mux::IndexOf(channel)];
-  (this->*c.PathField)->SetCaption(selection_.Paths[mux::IndexOf(channel)]);
+  (this->*c.PathField)->SetPathCaption(selection_.Paths[mux::IndexOf(channel)]);
   (this->*c.Square)->SetBrush({TColor::clWindowText, vcl::TBrushStyle::bsSolid});
   DescribeChannel(c);
   UpdateOKButton();
@@ -247,8 +248,8 @@ void TfmMain::btnSaveAsClick(vcl::TObject*) {
     return;
   if (!selection_.SetListPath(dlgSave->FileName))
     return;
-  stMux->SetCaption(selection_.ListPath);
-  stMux->SetHint(selection_.ListPath);
+  stMux->SetPathCaption(selection_.ListPath);
+  stMux->SetPathHint(selection_.ListPath);
   UpdateOKButton();
 }
 
@@ -281,12 +282,12 @@ void TfmMain::DescribeChannel(const TChannelControls& c) {
   const std::string& path = selection_.Paths[index];
   const std::string speaker = std::string(c.Spoken) + " speaker";
   const std::string description = speaker + ", Ctrl+" + std::to_string(index + 1) + ": " +
-                                  (path.empty() ? "no file chosen" : path);
+                                  (path.empty() ? "no file chosen" : vcl::TextOfPath(path));
   vcl::TSpeedButton* button = this->*c.Button;
   button->SetAccessibleName(speaker);
   button->SetAccessibleDescription(description);
   button->SetHint(description);
-  (this->*c.PathField)->SetHint(path);
+  (this->*c.PathField)->SetPathHint(path);
 }
 
 // Ctrl+1 to Ctrl+6 choose the channels in their order, Ctrl+S the list file: a way through

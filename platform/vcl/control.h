@@ -31,9 +31,11 @@ class TControl : public TComponent {
   // Whether the control takes the focus (by Tab or a click).
   bool TabStop() const;
 
-  // The tooltip; empty shows none.
+  // The tooltip; empty shows none. SetHint takes a program text, SetPathHint a path
+  // (text.h); Hint() gives the bytes as they were set.
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& hint);
+  void SetPathHint(const std::string& path);
   // What assistive technology reads out for the control.
   const std::string& AccessibleName() const { return accessibleName_; }
   void SetAccessibleName(const std::string& name);

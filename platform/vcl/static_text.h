@@ -13,8 +13,11 @@ class TStaticText : public TControl {
  public:
   explicit TStaticText(TForm& owner);
 
+  // The text as it was set; SetCaption takes a program text, SetPathCaption a path
+  // (text.h).
   std::string Caption() const;
   void SetCaption(const std::string& caption);
+  void SetPathCaption(const std::string& path);
 };
 
 }  // namespace vcl

@@ -54,6 +54,11 @@ void TControl::SetHint(const std::string& hint) {
   impl_->widget->setToolTip(QString::fromLocal8Bit(hint));
 }
 
+// Paths on Linux are the same bytes as the program's texts.
+void TControl::SetPathHint(const std::string& path) {
+  SetHint(path);
+}
+
 void TControl::SetAccessibleName(const std::string& name) {
   if (name == accessibleName_)
     return;

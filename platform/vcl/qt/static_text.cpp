@@ -38,4 +38,9 @@ void TStaticText::SetCaption(const std::string& caption) {
   Label(*this)->setText(text);
 }
 
+// Paths on Linux are the same bytes as the program's texts.
+void TStaticText::SetPathCaption(const std::string& path) {
+  SetCaption(path);
+}
+
 }  // namespace vcl

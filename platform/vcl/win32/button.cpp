@@ -33,8 +33,7 @@ std::string TButton::Caption() const {
 }
 
 void TButton::SetCaption(const std::string& caption) {
-  Native().Text = caption;
-  SetWindowTextW(Native().Handle(), win32::WideFromCodePage(caption).c_str());
+  Native().SetText(caption, win32::WideFromUtf8(caption));
 }
 
 bool TButton::Default() const {

@@ -2,16 +2,41 @@
 
 #include <windows.h>
 
+#include "platform/vcl/text.h"
+
 namespace vcl::win32 {
 
-std::wstring WideFromCodePage(std::string_view text) {
+namespace {
+
+std::wstring WideFrom(UINT codePage, std::string_view text) {
   if (text.empty())
     return {};
   const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
+  MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
   return wide;
+}
+
+}  // namespace
+
+std::wstring WideFromUtf8(std::string_view text) {
+  return WideFrom(CP_UTF8, text);
+}
+
+std::string Utf8FromWide(std::wstring_view text) {
+  if (text.empty())
+    return {};
+  const int size = static_cast<int>(text.size());
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
+  return bytes;
+}
+
+std::wstring WideFromCodePage(std::string_view text) {
+  return WideFrom(CP_ACP, text);
 }
 
 std::optional<std::string> CodePageFromWide(std::wstring_view text) {
@@ -39,3 +64,11 @@ std::optional<std::string> CodePageFromWide(std::wstring_view text) {
 }
 
 }  // namespace vcl::win32
+
+namespace vcl {
+
+std::string TextOfPath(const std::string& path) {
+  return win32::Utf8FromWide(win32::WideFromCodePage(path));
+}
+
+}  // namespace vcl

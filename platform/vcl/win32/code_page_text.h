@@ -4,9 +4,13 @@
 #include <string>
 #include <string_view>
 
-// The layer's texts are bytes in the system code page; the window and the dialogs are
-// driven through the wide calls, so every text crosses this boundary.
+// The window and the dialogs are driven through the wide calls, so every text crosses
+// here on its way to the system, each kind from its own encoding (platform/vcl/text.h):
+// the program's texts from UTF-8, paths from the system code page.
 namespace vcl::win32 {
+
+std::wstring WideFromUtf8(std::string_view text);
+std::string Utf8FromWide(std::wstring_view text);
 
 std::wstring WideFromCodePage(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "platform/vcl/control.h"
 
 #include "platform/vcl/form.h"
+#include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
 
 namespace vcl {
@@ -21,6 +22,11 @@ TControl::Impl::Impl(TForm& owner, const wchar_t* windowClass, DWORD style) {
 TControl::Impl::~Impl() {
   if (handle_ != nullptr)
     DestroyWindow(handle_);
+}
+
+void TControl::Impl::SetText(const std::string& given, const std::wstring& shown) {
+  Text = given;
+  SetWindowTextW(handle_, shown.c_str());
 }
 
 void TControl::Impl::Attach(TControl& control) {
@@ -95,11 +101,15 @@ bool TControl::TabStop() const {
 }
 
 void TControl::SetHint(const std::string& hint) {
-  if (hint == hint_)
-    return;
   hint_ = hint;
   if (impl_->Handle() != nullptr)
-    owner_.Native().SetToolTip(impl_->Handle(), hint);
+    owner_.Native().SetToolTip(impl_->Handle(), win32::WideFromUtf8(hint));
+}
+
+void TControl::SetPathHint(const std::string& path) {
+  hint_ = path;
+  if (impl_->Handle() != nullptr)
+    owner_.Native().SetToolTip(impl_->Handle(), win32::WideFromCodePage(path));
 }
 
 void TControl::SetAccessibleName(const std::string& name) {

@@ -44,8 +44,8 @@ class NativeChooser : public TFileChooser {
  public:
   std::optional<std::string> Run(TForm& owner, const TFileChooserRequest& request) override {
     const std::wstring filter = win32::FilterText(request.Filter);
-    const std::wstring title = win32::WideFromCodePage(request.Title);
-    const std::wstring defaultExt = win32::WideFromCodePage(request.DefaultExt);
+    const std::wstring title = win32::WideFromUtf8(request.Title);
+    const std::wstring defaultExt = win32::WideFromUtf8(request.DefaultExt);
     const std::wstring initialDir = win32::WideFromCodePage(request.InitialDir);
     wchar_t name[kMaxPathBytes + 1] = {};
     const std::wstring initialName = win32::WideFromCodePage(request.FileName);

@@ -157,7 +157,9 @@ HWND TForm::Impl::FocusedChild() const {
   return IsChildOf(handle_, focus) ? focus : focusWhileInactive_;
 }
 
-void TForm::Impl::SetToolTip(HWND child, const std::string& hint) {
+void TForm::Impl::SetToolTip(HWND child, const std::wstring& hint) {
+  if (auto known = hints_.find(child); known != hints_.end() && known->second == hint)
+    return;
   hints_[child] = hint;
   if (toolTip_ != nullptr)
     ApplyToolTip(child, hint);
@@ -178,8 +180,8 @@ void TForm::Impl::CreateToolTips() {
     ApplyToolTip(child, hint);
 }
 
-void TForm::Impl::ApplyToolTip(HWND child, const std::string& hint) const {
-  std::wstring text = win32::WideFromCodePage(hint);
+void TForm::Impl::ApplyToolTip(HWND child, const std::wstring& hint) const {
+  std::wstring text = hint;  // the tool's text pointer is not const
   TTTOOLINFOW tool{};
   // The size that the common controls of every version take.
   tool.cbSize = TTTOOLINFOW_V2_SIZE;
@@ -245,11 +247,11 @@ std::string TForm::Caption() const {
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   GetWindowTextW(impl_->Handle(), text.data(), length + 1);
   text.resize(static_cast<std::size_t>(length));
-  return win32::CodePageFromWide(text).value_or(std::string());
+  return win32::Utf8FromWide(text);
 }
 
 void TForm::SetCaption(const std::string& caption) {
-  SetWindowTextW(impl_->Handle(), win32::WideFromCodePage(caption).c_str());
+  SetWindowTextW(impl_->Handle(), win32::WideFromUtf8(caption).c_str());
 }
 
 void TForm::SetClientSize(int width, int height) {

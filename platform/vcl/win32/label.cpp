@@ -38,8 +38,7 @@ std::string TLabel::Caption() const {
 void TLabel::SetCaption(const std::string& caption) {
   if (caption == Native().Text)
     return;
-  Native().Text = caption;
-  SetWindowTextW(Native().Handle(), win32::WideFromCodePage(caption).c_str());
+  Native().SetText(caption, win32::WideFromUtf8(caption));
   AdjustSize();
 }
 
@@ -57,7 +56,7 @@ void TLabel::SetAlignment(TAlignment alignment) {
 
 int TLabel::TextWidth() const {
   return MeasuredWidth(Native().Handle(), Owner().Native().Font(),
-                       win32::WideFromCodePage(Native().Text));
+                       win32::WideFromUtf8(Native().Text));
 }
 
 }  // namespace vcl

@@ -44,9 +44,9 @@ LRESULT CALLBACK CentreOnActivate(int code, WPARAM wParam, LPARAM lParam) {
 class NativeRunner : public TMessageBoxRunner {
  public:
   TMsgDlgBtn Run(TForm& owner, const TMessageBoxRequest& request) override {
-    const std::wstring text = win32::WrapToWidth(win32::WideFromCodePage(request.Text),
-                                                 GetSystemMetrics(SM_CXSCREEN) / 2);
-    const std::wstring title = win32::WideFromCodePage(request.Title);
+    const std::wstring text =
+        win32::WrapToWidth(win32::WideFromUtf8(request.Text), GetSystemMetrics(SM_CXSCREEN) / 2);
+    const std::wstring title = win32::WideFromUtf8(request.Title);
     centreHook = SetWindowsHookExW(WH_CBT, CentreOnActivate, nullptr, GetCurrentThreadId());
     MessageBoxW(owner.Native().Handle(), text.c_str(), title.c_str(),
                 MB_OK | MB_APPLMODAL | IconStyle(request.Type));

@@ -33,6 +33,9 @@ class TControl::Impl {
   bool Enabled = true;
   std::string Text;  // the caption as given, so that it reads back byte for byte
 
+  // Shows `shown` as the window's text and keeps `given`, the caption it was made from.
+  void SetText(const std::string& given, const std::wstring& shown);
+
   // A graphic control draws itself on the form's device context, in client pixels.
   virtual void Paint(HDC) const {}
   // A notification that the child window sent to the form (WM_COMMAND).
@@ -74,7 +77,7 @@ class TForm::Impl {
   // Shows `hint` as the tooltip of the child window `child`; an empty one removes it.
   // The tooltip control is made once the form has been shown: no hint is needed before
   // the first paint, and making it costs the start a noticeable time.
-  void SetToolTip(HWND child, const std::string& hint);
+  void SetToolTip(HWND child, const std::wstring& hint);
   void CreateToolTipsLater();
   HWND ToolTip() const { return toolTip_; }
 
@@ -100,12 +103,12 @@ class TForm::Impl {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   TButton* DefaultButton() const;
   void CreateToolTips();
-  void ApplyToolTip(HWND child, const std::string& hint) const;
+  void ApplyToolTip(HWND child, const std::wstring& hint) const;
 
   TForm& form_;
   HWND handle_ = nullptr;
   HWND toolTip_ = nullptr;
-  std::map<HWND, std::string> hints_;
+  std::map<HWND, std::wstring> hints_;
   HFONT font_ = nullptr;
   int textHeight_ = 13;
   // Where the focus was when another window (a chooser, a box) took it.

@@ -25,10 +25,11 @@ std::string TStaticText::Caption() const {
 }
 
 void TStaticText::SetCaption(const std::string& caption) {
-  if (caption == Native().Text)
-    return;
-  Native().Text = caption;
-  SetWindowTextW(Native().Handle(), win32::WideFromCodePage(caption).c_str());
+  Native().SetText(caption, win32::WideFromUtf8(caption));
+}
+
+void TStaticText::SetPathCaption(const std::string& path) {
+  Native().SetText(path, win32::WideFromCodePage(path));
 }
 
 }  // namespace vcl

@@ -37,7 +37,7 @@ COLORREF ColorRef(TColor color) {
 }
 
 std::wstring FilterText(std::string_view filter) {
-  std::wstring text = WideFromCodePage(filter);
+  std::wstring text = WideFromUtf8(filter);
   for (wchar_t& c : text) {
     if (c == L'|')
       c = L'\0';
