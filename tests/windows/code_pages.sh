@@ -10,6 +10,7 @@
 #   code_pages.sh <build folder that runs here>
 set -euo pipefail
 test_program=$1/tests/platform/vcl/win32/win32_window_test.exe
+began=$SECONDS
 locales=$(mktemp -d)
 trap 'rm -rf "$locales"' EXIT
 # From the package locales' sources; made by every user, no root needed.
@@ -30,3 +31,4 @@ for run in "1252 C.UTF-8" "1251 ru_RU.UTF-8"; do
     "$(grep -E '^\[  (PASSED|SKIPPED) ' "$locales/out" | tr -s ' ' | paste -sd ' ')" \
     "in $((SECONDS - start)) s"
 done
+echo "code_pages: $((SECONDS - began)) s in all, the Russian locale's making included"
