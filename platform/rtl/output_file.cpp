@@ -123,9 +123,7 @@ int OutputFile::StartReplace(unsigned mode) {
     way_ = Way::InPlace;
     return 0;
   }
-  if (owned != 0)
-    return owned;
-  return os_.SetMode(temporary_.Id(), old_.mode);
+  return owned;
 }
 
 int OutputFile::Write(const char* data, std::size_t size) {
@@ -164,6 +162,12 @@ int OutputFile::Commit() {
 }
 
 int OutputFile::CommitReplace() {
+  // After the last write: a write by a user without the privilege to keep them clears the
+  // set-user-ID and set-group-ID bits.
+  if (exists_) {
+    if (const int code = os_.SetMode(temporary_.Id(), old_.mode); code != 0)
+      return code;
+  }
   // On disk before it has a name and before it replaces the old file: a crash before the
   // rename must leave the old file, and no half-written one, at the path.
   if (const int code = os_.Flush(temporary_.Id()); code != 0)

@@ -182,6 +182,12 @@ int FakeFiles::SetOwner(FileId id, unsigned owner, unsigned group) {
   return 0;
 }
 
+// As Linux does on every write by a user without the privilege to keep them.
+void FakeFiles::ClearSetIdBitsOfAWriter(Inode& inode) const {
+  if (effectiveUser != 0)
+    inode.mode &= ~kSetIdBits;
+}
+
 int FakeFiles::SetMode(FileId id, unsigned mode) {
   if (const int code = Scripted(Call::SetMode); code != 0)
     return code;
@@ -193,12 +199,14 @@ int FakeFiles::Write(FileId id, std::string_view data) {
   if (const int code = Scripted(Call::Write); code != 0)
     return code;
   Open& file = open_.at(id);
+  ClearSetIdBitsOfAWriter(*file.inode);
   file.inode->bytes.replace(static_cast<std::size_t>(file.position), data.size(), data);
   file.position += data.size();
   return 0;
 }
 
 int FakeFiles::WriteAt(FileId id, std::uint64_t offset, std::string_view data) {
+  ClearSetIdBitsOfAWriter(*open_.at(id).inode);
   std::string& bytes = open_.at(id).inode->bytes;
   const int code = Scripted(Call::WriteAt);
   if (code != 0)

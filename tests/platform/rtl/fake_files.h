@@ -95,6 +95,7 @@ class FakeFiles final : public OsFiles {
   // The code the n-th call of this kind is to fail with, or 0.
   int Scripted(Call call);
   std::string PathOf(const Place& place) const;
+  void ClearSetIdBitsOfAWriter(Inode& inode) const;
   void Describe(const Inode& inode, FileFacts& facts) const;
   static std::string FolderOf(const std::string& path);
 

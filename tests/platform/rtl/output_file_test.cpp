@@ -222,21 +222,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- What a success keeps
 
+// By root, and by the file's owner, whose every write and change of owner clears the
+// set-ID bits: the mode is set after both.
 TEST(OutputFileSuccess, AReplacementKeepsSetIdBitsOwnerAndGroup) {
-  FakeFiles os;
-  Prepare(os, Scene::Replace);
-  ASSERT_EQ(WriteLines(os, kList), 0);
-  const auto written = os.FileAt(kList);
-  EXPECT_EQ(written->bytes, kNewContent);
-  EXPECT_EQ(written->flushed, kNewContent);
-  EXPECT_EQ(written->mode, 06775u);
-  EXPECT_EQ(written->owner, 1000u);
-  EXPECT_EQ(written->group, 100u);
-  EXPECT_EQ(os.NamesIn(kFolder), std::vector<std::string>{"list.mux"});
-  EXPECT_LT(IndexOf(os.Calls(), Call::SetOwner), IndexOf(os.Calls(), Call::SetMode));
-  // Named only once complete and on disk.
-  EXPECT_LT(IndexOf(os.Calls(), Call::Flush), IndexOf(os.Calls(), Call::Name));
-  EXPECT_EQ(os.OpenFiles(), 0);
+  for (const unsigned writer : {0u, 1000u}) {
+    SCOPED_TRACE(writer);
+    FakeFiles os;
+    Prepare(os, Scene::Replace);
+    os.effectiveUser = writer;
+    ASSERT_EQ(WriteLines(os, kList), 0);
+    const auto written = os.FileAt(kList);
+    EXPECT_EQ(written->bytes, kNewContent);
+    EXPECT_EQ(written->flushed, kNewContent);
+    EXPECT_EQ(written->mode, 06775u);
+    EXPECT_EQ(written->owner, 1000u);
+    EXPECT_EQ(written->group, 100u);
+    EXPECT_EQ(os.NamesIn(kFolder), std::vector<std::string>{"list.mux"});
+    // Named only once complete and on disk.
+    EXPECT_LT(IndexOf(os.Calls(), Call::Flush), IndexOf(os.Calls(), Call::Name));
+    EXPECT_EQ(os.OpenFiles(), 0);
+  }
 }
 
 // The same file keeps its content, its names and its owner: it is written in place.
