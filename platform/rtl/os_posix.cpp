@@ -239,7 +239,7 @@ int OpenFolder(int at, const char* name, Fd& folder) {
 // planted must not redirect the writer into a file of the writer's.
 int MayFollow(int folder, const struct stat& link) {
   struct stat info {};
-  if (::fstat(folder, &info) != 0)
+  if (Retried([&] { return ::fstat(folder, &info); }) != 0)
     return LastCode();
   const bool sharedSticky = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
   if (sharedSticky && link.st_uid != ::geteuid() && link.st_uid != info.st_uid)
@@ -257,7 +257,8 @@ bool FollowsItself(int folder) {
 
 std::string LinkText(int folder, const std::string& name) {
   std::vector<char> buffer(static_cast<std::size_t>(PATH_MAX));
-  const ssize_t length = ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size());
+  const ssize_t length =
+      Retried([&] { return ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size()); });
   if (length < 0)
     return {};
   return std::string(buffer.data(), static_cast<std::size_t>(length));
@@ -428,7 +429,7 @@ int OpenAt(const Place& place, int flags, mode_t mode = 0) {
 // it overwrites. A file this user may not read stays open for writing only.
 int OpenForReadingToo(Fd& fd) {
   struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0)
+  if (Retried([&] { return ::fstat(fd.Get(), &info); }) != 0)
     return LastCode();
   if (!S_ISREG(info.st_mode))
     return 0;
@@ -448,9 +449,12 @@ int PosixFiles::Resolve(const std::string& path, Place& place) {
 
 int PosixFiles::Inspect(const Place& place, FileFacts& facts) {
   struct stat info {};
-  const int result = place.name.empty() ? ::fstat(Descriptor(place.folder), &info) : Retried([&] {
-    return ::fstatat(Descriptor(place.folder), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
-  });
+  const int result = place.name.empty()
+                         ? Retried([&] { return ::fstat(Descriptor(place.folder), &info); })
+                         : Retried([&] {
+                             return ::fstatat(Descriptor(place.folder), place.name.c_str(), &info,
+                                              AT_SYMLINK_NOFOLLOW);
+                           });
   if (result != 0) {
     if (errno != ENOENT)
       return LastCode();
@@ -470,8 +474,9 @@ int PosixFiles::OpenExisting(const Place& place, FileId& id) {
     return LastCode();
   if (const int code = OpenForReadingToo(opened); code != 0)
     return code;
-  const int flags = ::fcntl(opened.Get(), F_GETFL);
-  if (flags < 0 || ::fcntl(opened.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+  const int flags = Retried([&] { return ::fcntl(opened.Get(), F_GETFL); });
+  if (flags < 0 ||
+      Retried([&] { return ::fcntl(opened.Get(), F_SETFL, flags & ~O_NONBLOCK); }) != 0)
     return LastCode();
   id = opened.Release();
   return 0;
@@ -487,7 +492,7 @@ int PosixFiles::CreateNew(const Place& place, FileId& id) {
 
 int PosixFiles::Facts(FileId id, FileFacts& facts) {
   struct stat info {};
-  if (::fstat(Descriptor(id), &info) != 0)
+  if (Retried([&] { return ::fstat(Descriptor(id), &info); }) != 0)
     return LastCode();
   Describe(info, facts);
   return 0;
