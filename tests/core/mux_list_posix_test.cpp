@@ -112,6 +112,28 @@ TEST(MuxListWriterPosix, KeepsPermissionsAndReplacesTheFileBehindALink) {
   EXPECT_EQ(testing::NamesIn(folder / "real"), std::set<std::string>{"list.mux"});
 }
 
+// Links are walked as the system walks them: relative to their folder, a link to nothing
+// leading to the new list, and no further than the system's limit of 40 links.
+TEST(MuxListWriterPosix, FollowsLinksToNothingAndStopsAtTheLinkLimit) {
+  TestFolder folder;
+  std::filesystem::create_directory(folder / "real");
+  std::filesystem::create_symlink("real/new.mux", folder / "dangling.mux");
+  WriteMuxList(folder / "dangling.mux", kExamplePaths);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling.mux"));
+  EXPECT_EQ(ReadBytes(folder / "real/new.mux"), kExampleBytes);
+
+  std::filesystem::create_symlink("loop-b", folder / "loop-a");
+  std::filesystem::create_symlink("loop-a", folder / "loop-b");
+  ExpectFailure(folder / "loop-a", 3, "Ungültiger Dateiname");
+  // A chain of exactly 40 links is followed; 41 are not.
+  for (int n = 1; n <= 41; ++n)
+    std::filesystem::create_symlink(n == 1 ? "real/new.mux" : "chain" + std::to_string(n - 1),
+                                    folder / ("chain" + std::to_string(n)));
+  WriteMuxList(folder / "chain40", kExamplePaths);
+  ExpectFailure(folder / "chain41", 3, "Ungültiger Dateiname");
+  EXPECT_EQ(testing::NamesIn(folder / "real"), std::set<std::string>{"new.mux"});
+}
+
 // Another process holding the list file locked, until the test lets it go.
 class LockHolder {
  public:
