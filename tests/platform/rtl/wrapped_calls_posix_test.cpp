@@ -1,7 +1,8 @@
-// Every system call of the writer interrupted by a signal (EINTR) once before it goes
-// through, as a signal handler installed without SA_RESTART would make it: the list is
-// written all the same. The calls are wrapped at link time (-Wl,--wrap=NAME, see
-// CMakeLists.txt), which reaches the runtime layer without a seam of its own.
+// The writer's system calls made to fail, where no real situation fails them on purpose:
+// each interrupted by a signal (EINTR) once before it goes through, as a signal handler
+// installed without SA_RESTART would make it, or one of them failing outright. The calls
+// are wrapped at link time (-Wl,--wrap=NAME, see CMakeLists.txt), which reaches the runtime
+// layer below its seam.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,12 +22,24 @@
 
 namespace {
 
-bool armed = false;     // only while the writer runs: the test's own calls go through
+bool armed = false;  // only while the writer runs: the test's own calls go through
+// Every call interrupted once, or the first call of this name failing with this error.
+bool interruptEach = false;
+std::string failingCall;
+int failure = 0;
 bool retrying = false;  // the call before was interrupted: this one goes through
 std::map<std::string, int> interrupted;
 
+// True, with errno set, when the call is to fail instead of being made.
 bool Interrupt(const char* call) {
-  if (!armed || retrying) {
+  if (!armed)
+    return false;
+  if (call == failingCall) {
+    failingCall.clear();
+    errno = failure;
+    return true;
+  }
+  if (!interruptEach || retrying) {
     retrying = false;
     return false;
   }
@@ -140,8 +153,8 @@ using mux::testing::WriteBytes;
 
 const std::string kNew = "/audio/L.wav\r\n/audio/C.wav\r\n/audio/R.wav\r\n";
 
-// Writes kNew with every call interrupted once; gives the failure code, or 0.
-int WriteInterrupted(const std::string& path, bool unnamedTemporaries = true) {
+// Writes kNew with the calls failing as set up; gives the failure code, or 0.
+int WriteArmed(const std::string& path, bool unnamedTemporaries = true) {
   PosixFiles files(unnamedTemporaries);
   TTextFile file(path, files);
   armed = true;
@@ -157,6 +170,13 @@ int WriteInterrupted(const std::string& path, bool unnamedTemporaries = true) {
     code = error.ErrorCode();
   }
   armed = false;
+  return code;
+}
+
+int WriteInterrupted(const std::string& path, bool unnamedTemporaries = true) {
+  interruptEach = true;
+  const int code = WriteArmed(path, unnamedTemporaries);
+  interruptEach = false;
   return code;
 }
 
@@ -190,6 +210,29 @@ TEST(InterruptedCalls, AreRepeatedInEveryWayOfWritingTheList) {
        {"open", "openat", "fcntl", "fstat", "fstatat", "fstatfs", "readlinkat", "flock", "fchmod",
         "write", "pwrite", "pread", "fallocate", "ftruncate", "fsync", "linkat", "renameat"})
     EXPECT_GT(interrupted[call], 0) << call << " was never interrupted";
+}
+
+// Looking at the opened file, and opening it again for reading, can fail for other reasons
+// than a lack of permission: such a failure is reported as what it is.
+TEST(FailingCalls, AFailingFstatOrReopenIsReportedWithItsOwnCode) {
+  struct Row {
+    const char* call;
+    int error;
+    int code;
+  };
+  for (const Row& row : {Row{"fstat", EIO, 1117}, Row{"open", EIO, 1117}, Row{"open", ENOSPC, 112},
+                         Row{"open", EMFILE, 4}}) {
+    SCOPED_TRACE(std::string(row.call) + " " + std::to_string(row.error));
+    TestFolder folder;
+    const std::string list = folder / "list.mux";
+    WriteBytes(list, "old");
+    failingCall = row.call;
+    failure = row.error;
+    EXPECT_EQ(WriteArmed(list), row.code);
+    EXPECT_TRUE(failingCall.empty()) << "never called";
+    EXPECT_EQ(ReadBytes(list), "old");
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+  }
 }
 
 }  // namespace
