@@ -11,10 +11,9 @@
 #include <set>
 #include <string>
 
-#include "platform/rtl/exception.h"
 #include "platform/rtl/os_posix.h"
-#include "platform/rtl/text_file.h"
 #include "tests/core/test_folder.h"
+#include "tests/platform/rtl/write_text.h"
 
 namespace rtl {
 namespace {
@@ -83,7 +82,7 @@ class CrashingFiles final : public OsFiles {
   int calls_ = 0;
 };
 
-const std::string kNew = "/audio/L.wav\r\n/audio/C.wav\r\n/audio/R.wav\r\n";
+const std::string& kNew = testing::kThreeLines;
 // Longer than the new list, and shorter.
 const std::string kLongOld = std::string(300, 'o');
 const std::string kShortOld = "/old/one.wav\r\n";
@@ -93,17 +92,7 @@ bool CrashedWriting(const fs::path& list, int crashAt, Scene scene) {
   const pid_t child = ::fork();
   if (child == 0) {
     CrashingFiles files(crashAt, scene);
-    TTextFile file(list.string(), files);
-    try {
-      file.Rewrite();
-      file.CheckIO();
-      file.Write(kNew);
-      file.Close();
-      file.CheckIO();
-    } catch (const Exception&) {
-      ::_exit(1);
-    }
-    ::_exit(0);
+    ::_exit(testing::WriteText(files, list.string(), kNew) == 0 ? 0 : 1);
   }
   int status = 0;
   ::waitpid(child, &status, 0);

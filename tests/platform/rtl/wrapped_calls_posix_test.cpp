@@ -15,10 +15,9 @@
 #include <map>
 #include <string>
 
-#include "platform/rtl/exception.h"
 #include "platform/rtl/os_posix.h"
-#include "platform/rtl/text_file.h"
 #include "tests/core/test_folder.h"
+#include "tests/platform/rtl/write_text.h"
 
 namespace {
 
@@ -151,24 +150,14 @@ using mux::testing::ReadBytes;
 using mux::testing::TestFolder;
 using mux::testing::WriteBytes;
 
-const std::string kNew = "/audio/L.wav\r\n/audio/C.wav\r\n/audio/R.wav\r\n";
+const std::string& kNew = testing::kThreeLines;
 
 // Writes kNew with the calls failing as set up; gives the failure code, or 0.
 int WriteArmed(const std::string& path, bool unnamedTemporaries = true) {
   PosixFiles files(unnamedTemporaries);
-  TTextFile file(path, files);
   armed = true;
   retrying = false;
-  int code = 0;
-  try {
-    file.Rewrite();
-    file.CheckIO();
-    file.Write(kNew);
-    file.Close();
-    file.CheckIO();
-  } catch (const EInOutError& error) {
-    code = error.ErrorCode();
-  }
+  const int code = testing::WriteText(files, path, kNew);
   armed = false;
   return code;
 }
