@@ -50,15 +50,11 @@ bool Interrupt(const char* call) {
 
 }  // namespace
 
-// The flags that make open and openat read a mode argument.
-#define MODE_OF(flags, last)                       \
-  mode_t mode = 0;                                 \
-  if (((flags) & (O_CREAT | O_TMPFILE)) != 0) {    \
-    va_list rest;                                  \
-    va_start(rest, last);                          \
-    mode = static_cast<mode_t>(va_arg(rest, int)); \
-    va_end(rest);                                  \
-  }
+// The mode argument, which open and openat read only for these flags.
+static mode_t ModeOf(int flags, va_list rest) {
+  const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+  return creates ? static_cast<mode_t>(va_arg(rest, int)) : 0;
+}
 
 extern "C" {
 int __real_open(const char* path, int flags, ...);
@@ -81,11 +77,17 @@ int __real_linkat(int from, const char* fromPath, int to, const char* toPath, in
 int __real_renameat(int from, const char* fromPath, int to, const char* toPath);
 
 int __wrap_open(const char* path, int flags, ...) {
-  MODE_OF(flags, flags)
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = ModeOf(flags, rest);
+  va_end(rest);
   return Interrupt("open") ? -1 : __real_open(path, flags, mode);
 }
 int __wrap_openat(int folder, const char* path, int flags, ...) {
-  MODE_OF(flags, flags)
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = ModeOf(flags, rest);
+  va_end(rest);
   return Interrupt("openat") ? -1 : __real_openat(folder, path, flags, mode);
 }
 int __wrap_fcntl(int fd, int command, ...) {
