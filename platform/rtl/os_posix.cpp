@@ -3,12 +3,15 @@
 #include "platform/rtl/os_posix.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <ctime>
@@ -136,13 +139,23 @@ std::optional<std::string> FullPathName(std::string_view path) {
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos)
-    return ".";
-  if (slash == 0)
-    return "/";
-  return path.substr(0, slash);
+// As many links as the kernel follows in one lookup before it reports a loop.
+constexpr int kMaxLinks = 40;
+
+// Repeats a call that a signal interrupted; the call sets errno and returns a negative
+// value on failure.
+template <typename Call>
+auto Retried(Call call) {
+  for (;;) {
+    const auto result = call();
+    if (result >= 0 || errno != EINTR)
+      return result;
+  }
+}
+
+// 0 when the call succeeded, else the failure code of errno.
+int Checked(int result) {
+  return result >= 0 ? 0 : LastCode();
 }
 
 int Descriptor(FileId id) {
@@ -152,6 +165,27 @@ int Descriptor(FileId id) {
 std::string ProcPath(FileId id) {
   return "/proc/self/fd/" + std::to_string(id);
 }
+
+// A descriptor that is closed when it goes out of scope.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  int Get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
 
 FileType TypeOf(mode_t mode) {
   if (S_ISREG(mode))
@@ -176,26 +210,174 @@ void Describe(const struct stat& info, FileFacts& facts) {
   facts.size = static_cast<std::uint64_t>(info.st_size);
 }
 
+// ---- Resolving a path to its folder, one part at a time
+
+// The parts of a path; a trailing slash asks for a folder, as the system reads it.
+std::vector<std::string> PartsOf(std::string_view path) {
+  std::vector<std::string> parts;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    if (!part.empty())
+      parts.emplace_back(part);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return parts;
+}
+
+int OpenFolder(int at, const char* name, Fd& folder) {
+  const int fd =
+      Retried([&] { return ::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+  if (fd < 0)
+    return LastCode();
+  folder = Fd(fd);
+  return 0;
+}
+
+// The protected-links rule, kept here because the system may have it switched off: in a
+// folder that everyone may write to and that has the sticky bit, a link that another user
+// planted must not redirect the writer into a file of the writer's.
+int MayFollow(int folder, const struct stat& link) {
+  struct stat info {};
+  if (Retried([&] { return ::fstat(folder, &info); }) != 0)
+    return LastCode();
+  const bool sharedSticky = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
+  if (sharedSticky && link.st_uid != ::geteuid() && link.st_uid != info.st_uid)
+    return kAccessDenied;
+  return 0;
+}
+
+// The links of /proc (a process's open files, its current folder) lead to the object
+// itself, whatever their text says ("pipe:[…]", a deleted file): only the system follows
+// them.
+bool FollowsItself(int folder) {
+  struct statfs info {};
+  return Retried([&] { return ::fstatfs(folder, &info); }) == 0 && info.f_type == PROC_SUPER_MAGIC;
+}
+
+std::string LinkText(int folder, const std::string& name) {
+  std::vector<char> buffer(static_cast<std::size_t>(PATH_MAX));
+  const ssize_t length =
+      Retried([&] { return ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size()); });
+  if (length < 0)
+    return {};
+  return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+// Walks the path from the root or the current folder, each part opened in the folder
+// before it and never through a link: every link is read and checked here, then its text
+// walked in its place. Nothing is looked up by a path again afterwards.
+class Walk {
+ public:
+  int Run(const std::string& path, Place& place) {
+    if (path.empty())
+      return kPathNotFound;
+    if (const int code = Start(path); code != 0)
+      return code;
+    pending_ = PartsOf(path);
+    if (path.back() == '/')
+      pending_.emplace_back(".");
+    std::reverse(pending_.begin(), pending_.end());
+    while (!pending_.empty()) {
+      std::string name = std::move(pending_.back());
+      pending_.pop_back();
+      const bool last = pending_.empty();
+      struct stat info {};
+      if (Retried([&] {
+            return ::fstatat(folder_.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
+          }) != 0) {
+        if (errno == ENOENT && last) {
+          place = Place{folder_.Release(), std::move(name)};
+          return 0;
+        }
+        return LastCode();
+      }
+      if (S_ISLNK(info.st_mode)) {
+        if (const int code = Follow(name, info, last, place); code != 0)
+          return code;
+        if (arrived_)
+          return 0;
+        continue;
+      }
+      if (last) {
+        place = Place{folder_.Release(), std::move(name)};
+        return 0;
+      }
+      Fd next;
+      if (const int code = OpenFolder(folder_.Get(), name.c_str(), next); code != 0)
+        return code;
+      folder_ = std::move(next);
+    }
+    return kPathNotFound;
+  }
+
+ private:
+  int Start(std::string_view path) {
+    return OpenFolder(AT_FDCWD, path.front() == '/' ? "/" : ".", folder_);
+  }
+
+  // Puts the link's text in its place, or, for a link that only the system can follow,
+  // opens what it leads to: as the place itself when it is the last part.
+  int Follow(const std::string& name, const struct stat& link, bool last, Place& place) {
+    if (++links_ > kMaxLinks)
+      return CodeOf(ELOOP);
+    if (const int code = MayFollow(folder_.Get(), link); code != 0)
+      return code;
+    if (FollowsItself(folder_.Get())) {
+      const int fd =
+          Retried([&] { return ::openat(folder_.Get(), name.c_str(), O_PATH | O_CLOEXEC); });
+      if (fd < 0)
+        return LastCode();
+      if (last) {
+        place = Place{fd, {}};
+        arrived_ = true;
+        return 0;
+      }
+      folder_ = Fd(fd);
+      return 0;
+    }
+    const std::string text = LinkText(folder_.Get(), name);
+    if (text.empty())
+      return LastCode();
+    std::vector<std::string> parts = PartsOf(text);
+    if (text.back() == '/' || parts.empty())
+      parts.emplace_back(".");
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+      pending_.push_back(std::move(*part));
+    if (text.front() == '/')
+      return Start(text);
+    return 0;
+  }
+
+  Fd folder_;
+  std::vector<std::string> pending_;  // the parts still to walk, the next one last
+  int links_ = 0;
+  bool arrived_ = false;  // at the file itself, through a link of /proc
+};
+
+// ---- The open file
+
 // Takes both kinds of advisory lock, so that a writer using either one is kept out. The
 // record lock belongs to the open file, as the flock does: on network file systems, where
 // flock is carried out as a record lock, the two must not count as rival owners.
 int LockExclusively(int fd) {
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (Retried([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
     return errno == EWOULDBLOCK ? kSharingViolation : LastCode();
   }
   struct flock range {};
   range.l_type = F_WRLCK;
   range.l_whence = SEEK_SET;
-  if (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+  if (Retried([&] { return ::fcntl(fd, F_OFD_SETLK, &range); }) != 0) {
     return errno == EACCES || errno == EAGAIN ? kSharingViolation : LastCode();
   }
   return 0;
 }
 
-std::string TemporaryName(const std::string& folder) {
+// Short, whatever the length of the folder's path: every call names it by its folder.
+std::string TemporaryName() {
   static std::minstd_rand random(static_cast<unsigned>(::getpid()) ^
                                  static_cast<unsigned>(std::time(nullptr)));
-  return folder + "/.vessiro-mux-" + std::to_string(random()) + ".tmp";
+  return ".vessiro-mux-" + std::to_string(random()) + ".tmp";
 }
 
 // A folder that takes no new file from this user; the file in it may still be writable.
@@ -232,12 +414,47 @@ class SigpipeHeld {
   bool alreadyPending_ = false;
 };
 
+// The file at the place, opened with these flags; a place without a name is the file its
+// folder descriptor holds, reached through its own link in /proc.
+int OpenAt(const Place& place, int flags, mode_t mode = 0) {
+  if (place.name.empty()) {
+    return Retried(
+        [&] { return ::open(ProcPath(place.folder).c_str(), flags & ~O_NOFOLLOW, mode); });
+  }
+  return Retried(
+      [&] { return ::openat(Descriptor(place.folder), place.name.c_str(), flags, mode); });
+}
+
+// The same regular file again, for reading and writing: writing in place saves the bytes
+// it overwrites. A file this user may not read stays open for writing only.
+int OpenForReadingToo(Fd& fd) {
+  struct stat info {};
+  if (Retried([&] { return ::fstat(fd.Get(), &info); }) != 0)
+    return LastCode();
+  if (!S_ISREG(info.st_mode))
+    return 0;
+  const int both =
+      Retried([&] { return ::open(ProcPath(fd.Get()).c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC); });
+  if (both < 0)
+    return errno == EACCES ? 0 : LastCode();
+  fd = Fd(both);
+  return 0;
+}
+
 }  // namespace
 
-int PosixFiles::Inspect(const std::string& path, Follow follow, FileFacts& facts) {
+int PosixFiles::Resolve(const std::string& path, Place& place) {
+  return Walk().Run(path, place);
+}
+
+int PosixFiles::Inspect(const Place& place, FileFacts& facts) {
   struct stat info {};
-  const int result =
-      follow == Follow::NoLink ? ::lstat(path.c_str(), &info) : ::stat(path.c_str(), &info);
+  const int result = place.name.empty()
+                         ? Retried([&] { return ::fstat(Descriptor(place.folder), &info); })
+                         : Retried([&] {
+                             return ::fstatat(Descriptor(place.folder), place.name.c_str(), &info,
+                                              AT_SYMLINK_NOFOLLOW);
+                           });
   if (result != 0) {
     if (errno != ENOENT)
       return LastCode();
@@ -248,59 +465,25 @@ int PosixFiles::Inspect(const std::string& path, Follow follow, FileFacts& facts
   return 0;
 }
 
-int PosixFiles::InspectFolderOf(const std::string& path, FolderFacts& facts) {
-  struct stat info {};
-  if (::stat(FolderOf(path).c_str(), &info) != 0)
-    return LastCode();
-  facts.sharedSticky = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
-  facts.owner = info.st_uid;
-  return 0;
-}
-
-unsigned PosixFiles::EffectiveUser() {
-  return ::geteuid();
-}
-
-int PosixFiles::LinkTarget(const std::string& path, std::string& target) {
-  std::vector<char> buffer(static_cast<std::size_t>(PATH_MAX));
-  const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
-  if (length < 0)
-    return LastCode();
-  target.assign(buffer.data(), static_cast<std::size_t>(length));
-  if (!IsRooted(target))
-    target = FolderOf(path) + "/" + target;
-  return 0;
-}
-
-int PosixFiles::OpenExisting(const std::string& path, Follow follow, FileId& id) {
+int PosixFiles::OpenExisting(const Place& place, FileId& id) {
   // Non-blocking only for the open: a FIFO without a reader, or a serial line without a
   // carrier, fails or opens at once instead of hanging the window. Write-only first, since
   // opening a FIFO for reading would make this process its reader.
-  const int noLink = follow == Follow::NoLink ? O_NOFOLLOW : 0;
-  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | noLink);
-  if (fd < 0)
+  Fd opened(OpenAt(place, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
+  if (opened.Get() < 0)
     return LastCode();
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    // Writing in place saves the bytes it overwrites: the same file again, with reading.
-    const int both = ::open(ProcPath(fd).c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (both >= 0) {
-      ::close(fd);
-      fd = both;
-    }
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    const int code = LastCode();
-    ::close(fd);
+  if (const int code = OpenForReadingToo(opened); code != 0)
     return code;
-  }
-  id = fd;
+  const int flags = Retried([&] { return ::fcntl(opened.Get(), F_GETFL); });
+  if (flags < 0 ||
+      Retried([&] { return ::fcntl(opened.Get(), F_SETFL, flags & ~O_NONBLOCK); }) != 0)
+    return LastCode();
+  id = opened.Release();
   return 0;
 }
 
-int PosixFiles::CreateNew(const std::string& path, FileId& id) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+int PosixFiles::CreateNew(const Place& place, FileId& id) {
+  const int fd = OpenAt(place, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0)
     return LastCode();
   id = fd;
@@ -309,23 +492,9 @@ int PosixFiles::CreateNew(const std::string& path, FileId& id) {
 
 int PosixFiles::Facts(FileId id, FileFacts& facts) {
   struct stat info {};
-  if (::fstat(Descriptor(id), &info) != 0)
+  if (Retried([&] { return ::fstat(Descriptor(id), &info); }) != 0)
     return LastCode();
   Describe(info, facts);
-  return 0;
-}
-
-int PosixFiles::WhereIs(FileId id, std::string& path) {
-  std::string found;
-  if (LinkTarget(ProcPath(id), found) != 0 || !IsRooted(found))
-    return kRefused;
-  // The name must still lead to this very file (it is " (deleted)" or elsewhere otherwise).
-  struct stat byName {};
-  struct stat open {};
-  if (::stat(found.c_str(), &byName) != 0 || ::fstat(Descriptor(id), &open) != 0 ||
-      byName.st_dev != open.st_dev || byName.st_ino != open.st_ino)
-    return kRefused;
-  path = found;
   return 0;
 }
 
@@ -333,11 +502,15 @@ int PosixFiles::Lock(FileId id) {
   return LockExclusively(Descriptor(id));
 }
 
-int PosixFiles::CreateTemporary(const std::string& target, unsigned mode, Temporary& temporary) {
-  const std::string folder = FolderOf(target);
+int PosixFiles::CreateTemporary(const Place& target, unsigned mode, Temporary& temporary) {
+  // Reached through a link of /proc: there is no folder to put a file beside it.
+  if (target.name.empty())
+    return kRefused;
+  const int folder = Descriptor(target.folder);
   if (unnamedTemporaries_) {
     // No name until the content is complete: a crash before then leaves nothing behind.
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    const int fd =
+        Retried([&] { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode); });
     if (fd >= 0) {
       temporary = Temporary{fd, {}};
       return 0;
@@ -347,8 +520,10 @@ int PosixFiles::CreateTemporary(const std::string& target, unsigned mode, Tempor
       return IsRefusal(errno) ? kRefused : LastCode();
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = TemporaryName(folder);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    std::string name = TemporaryName();
+    const int fd = Retried([&] {
+      return ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    });
     if (fd >= 0) {
       temporary = Temporary{fd, std::move(name)};
       return 0;
@@ -359,15 +534,16 @@ int PosixFiles::CreateTemporary(const std::string& target, unsigned mode, Tempor
   return IsRefusal(errno) ? kRefused : LastCode();
 }
 
-int PosixFiles::Name(Temporary& temporary, const std::string& target) {
+int PosixFiles::Name(Temporary& temporary, const Place& target) {
   if (!temporary.name.empty())
     return 0;
-  const std::string folder = FolderOf(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = TemporaryName(folder);
+    std::string name = TemporaryName();
     // Through /proc, which needs no privilege (unlike AT_EMPTY_PATH).
-    if (::linkat(AT_FDCWD, ProcPath(temporary.id).c_str(), AT_FDCWD, name.c_str(),
-                 AT_SYMLINK_FOLLOW) == 0) {
+    if (Retried([&] {
+          return ::linkat(AT_FDCWD, ProcPath(temporary.id).c_str(), Descriptor(target.folder),
+                          name.c_str(), AT_SYMLINK_FOLLOW);
+        }) == 0) {
       temporary.name = std::move(name);
       return 0;
     }
@@ -378,25 +554,23 @@ int PosixFiles::Name(Temporary& temporary, const std::string& target) {
 }
 
 int PosixFiles::SetOwner(FileId id, unsigned owner, unsigned group) {
-  if (::fchown(Descriptor(id), owner, group) == 0)
+  if (Retried([&] { return ::fchown(Descriptor(id), owner, group); }) == 0)
     return 0;
   // Not permitted, or an owner this system cannot give (outside a user namespace's map).
   return errno == EPERM || errno == EINVAL ? kRefused : LastCode();
 }
 
 int PosixFiles::SetMode(FileId id, unsigned mode) {
-  return ::fchmod(Descriptor(id), mode) == 0 ? 0 : LastCode();
+  return Checked(Retried([&] { return ::fchmod(Descriptor(id), mode); }));
 }
 
 int PosixFiles::Write(FileId id, std::string_view data) {
   const SigpipeHeld held;
   while (!data.empty()) {
-    const ssize_t written = ::write(Descriptor(id), data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR)
-        continue;
+    const ssize_t written =
+        Retried([&] { return ::write(Descriptor(id), data.data(), data.size()); });
+    if (written < 0)
       return LastCode();
-    }
     data.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
@@ -404,13 +578,11 @@ int PosixFiles::Write(FileId id, std::string_view data) {
 
 int PosixFiles::WriteAt(FileId id, std::uint64_t offset, std::string_view data) {
   while (!data.empty()) {
-    const ssize_t written =
-        ::pwrite(Descriptor(id), data.data(), data.size(), static_cast<off_t>(offset));
-    if (written < 0) {
-      if (errno == EINTR)
-        continue;
+    const ssize_t written = Retried([&] {
+      return ::pwrite(Descriptor(id), data.data(), data.size(), static_cast<off_t>(offset));
+    });
+    if (written < 0)
       return LastCode();
-    }
     data.remove_prefix(static_cast<std::size_t>(written));
     offset += static_cast<std::uint64_t>(written);
   }
@@ -421,11 +593,11 @@ int PosixFiles::ReadAt(FileId id, std::uint64_t offset, std::size_t size, std::s
   data.assign(size, '\0');
   std::size_t got = 0;
   while (got < size) {
-    const ssize_t n =
-        ::pread(Descriptor(id), data.data() + got, size - got, static_cast<off_t>(offset + got));
+    const ssize_t n = Retried([&] {
+      return ::pread(Descriptor(id), data.data() + got, size - got,
+                     static_cast<off_t>(offset + got));
+    });
     if (n < 0) {
-      if (errno == EINTR)
-        continue;
       // Opened for writing only: the file grants no reading to this user.
       return errno == EBADF ? kAccessDenied : LastCode();
     }
@@ -440,40 +612,43 @@ int PosixFiles::ReadAt(FileId id, std::uint64_t offset, std::size_t size, std::s
 int PosixFiles::Allocate(FileId id, std::uint64_t size) {
   if (size == 0)
     return 0;
-  int error = 0;
-  do {
-    error = ::posix_fallocate(Descriptor(id), 0, static_cast<off_t>(size));
-  } while (error == EINTR);
-  return error == 0 ? 0 : CodeOf(error);
+  if (Retried([&] {
+        return ::fallocate(Descriptor(id), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+      }) == 0)
+    return 0;
+  // A file system that cannot reserve space: the write itself reports a full disk.
+  return errno == EOPNOTSUPP ? 0 : LastCode();
 }
 
 int PosixFiles::SetLength(FileId id, std::uint64_t size) {
-  return ::ftruncate(Descriptor(id), static_cast<off_t>(size)) == 0 ? 0 : LastCode();
+  return Checked(Retried([&] { return ::ftruncate(Descriptor(id), static_cast<off_t>(size)); }));
 }
 
 int PosixFiles::Flush(FileId id) {
-  return ::fsync(Descriptor(id)) == 0 ? 0 : LastCode();
+  return Checked(Retried([&] { return ::fsync(Descriptor(id)); }));
 }
 
 int PosixFiles::Close(FileId id) {
-  // On Linux the descriptor is gone even when close reports EINTR.
+  // On Linux the descriptor is gone even when close reports EINTR: never repeated.
   return ::close(Descriptor(id)) == 0 || errno == EINTR ? 0 : LastCode();
 }
 
-int PosixFiles::Replace(const std::string& temporary, const std::string& target, FileId&) {
-  if (::rename(temporary.c_str(), target.c_str()) != 0)
+int PosixFiles::Replace(const std::string& temporary, const Place& target, FileId&) {
+  const int folder = Descriptor(target.folder);
+  if (Retried([&] { return ::renameat(folder, temporary.c_str(), folder, target.name.c_str()); }) !=
+      0)
     return errno == EBUSY || errno == EXDEV ? kRefused : LastCode();
   // Makes the rename itself durable; the file is complete either way.
-  const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
+  const Fd synced(
+      Retried([&] { return ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+  if (synced.Get() >= 0)
+    Retried([&] { return ::fsync(synced.Get()); });
   return 0;
 }
 
-int PosixFiles::Remove(const std::string& path) {
-  return ::unlink(path.c_str()) == 0 ? 0 : LastCode();
+int PosixFiles::Remove(const Place& place) {
+  return Checked(
+      Retried([&] { return ::unlinkat(Descriptor(place.folder), place.name.c_str(), 0); }));
 }
 
 OsFiles& SystemFiles() {

@@ -11,17 +11,14 @@ class PosixFiles final : public OsFiles {
   // file system that has no unnamed files.
   explicit PosixFiles(bool unnamedTemporaries = true) : unnamedTemporaries_(unnamedTemporaries) {}
 
-  int Inspect(const std::string& path, Follow follow, FileFacts& facts) override;
-  int InspectFolderOf(const std::string& path, FolderFacts& facts) override;
-  unsigned EffectiveUser() override;
-  int LinkTarget(const std::string& path, std::string& target) override;
-  int OpenExisting(const std::string& path, Follow follow, FileId& id) override;
-  int CreateNew(const std::string& path, FileId& id) override;
+  int Resolve(const std::string& path, Place& place) override;
+  int Inspect(const Place& place, FileFacts& facts) override;
+  int OpenExisting(const Place& place, FileId& id) override;
+  int CreateNew(const Place& place, FileId& id) override;
   int Facts(FileId id, FileFacts& facts) override;
-  int WhereIs(FileId id, std::string& path) override;
   int Lock(FileId id) override;
-  int CreateTemporary(const std::string& target, unsigned mode, Temporary& temporary) override;
-  int Name(Temporary& temporary, const std::string& target) override;
+  int CreateTemporary(const Place& target, unsigned mode, Temporary& temporary) override;
+  int Name(Temporary& temporary, const Place& target) override;
   int SetOwner(FileId id, unsigned owner, unsigned group) override;
   int SetMode(FileId id, unsigned mode) override;
   int Write(FileId id, std::string_view data) override;
@@ -31,8 +28,8 @@ class PosixFiles final : public OsFiles {
   int SetLength(FileId id, std::uint64_t size) override;
   int Flush(FileId id) override;
   int Close(FileId id) override;
-  int Replace(const std::string& temporary, const std::string& target, FileId& existing) override;
-  int Remove(const std::string& path) override;
+  int Replace(const std::string& temporary, const Place& target, FileId& existing) override;
+  int Remove(const Place& place) override;
 
  private:
   bool unnamedTemporaries_;

@@ -175,7 +175,15 @@ int WriteAll(HANDLE file, std::string_view data, const std::uint64_t* offset) {
 
 class Win32Files final : public OsFiles {
  public:
-  int Inspect(const std::string& path, Follow follow, FileFacts& facts) override {
+  // No calls relative to a folder here: the place is the whole path, and the system
+  // follows links itself.
+  int Resolve(const std::string& path, Place& place) override {
+    place = Place{kNoFile, path};
+    return 0;
+  }
+
+  int Inspect(const Place& place, FileFacts& facts) override {
+    const std::string& path = place.name;
     facts = FileFacts{};
     if (IsDeviceNamespace(path)) {
       // Present; the open file tells what it is.
@@ -194,37 +202,27 @@ class Win32Files final : public OsFiles {
       return 0;
     }
     DWORD attributes = data.dwFileAttributes;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      if (follow == Follow::NoLink) {
-        facts.type = FileType::Symlink;
-        return 0;
-      }
+    const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    // A link to nothing: where it points is not read here.
+    if (link) {
       if (const int code = TargetAttributes(path, attributes); code != 0)
-        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? 0 : code;
+        return code == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : code;
     }
-    facts.type =
-        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileType::Directory : FileType::Regular;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      facts.type = FileType::Directory;
+    else
+      facts.type = link ? FileType::Symlink : FileType::Regular;
     facts.mode = ModeOf(attributes);
     facts.size = Join(data.nFileSizeHigh, data.nFileSizeLow);
     return 0;
   }
 
-  // No shared sticky folders here.
-  int InspectFolderOf(const std::string&, FolderFacts& facts) override {
-    facts = FolderFacts{};
-    return 0;
-  }
-  unsigned EffectiveUser() override { return 0; }
-  // A link to nothing: its target is not read here.
-  int LinkTarget(const std::string&, std::string&) override { return ERROR_PATH_NOT_FOUND; }
-
-  int OpenExisting(const std::string& path, Follow follow, FileId& id) override {
-    return OpenForWriting(path, OPEN_EXISTING,
-                          follow == Follow::NoLink ? FILE_FLAG_OPEN_REPARSE_POINT : 0, id);
+  int OpenExisting(const Place& place, FileId& id) override {
+    return OpenForWriting(place.name, OPEN_EXISTING, id);
   }
 
-  int CreateNew(const std::string& path, FileId& id) override {
-    return OpenForWriting(path, CREATE_NEW, 0, id);
+  int CreateNew(const Place& place, FileId& id) override {
+    return OpenForWriting(place.name, CREATE_NEW, id);
   }
 
   int Facts(FileId id, FileFacts& facts) override {
@@ -253,13 +251,11 @@ class Win32Files final : public OsFiles {
     return 0;
   }
 
-  // A reparse point is written in place: its names, attributes and access rules stay.
-  int WhereIs(FileId, std::string&) override { return kRefused; }
   // The open without write sharing is the lock.
   int Lock(FileId) override { return 0; }
 
-  int CreateTemporary(const std::string& target, unsigned, Temporary& temporary) override {
-    const std::string folder = FolderOf(target);
+  int CreateTemporary(const Place& target, unsigned, Temporary& temporary) override {
+    const std::string folder = FolderOf(target.name);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
       std::string candidate = folder + TemporaryName(attempt);
       const HANDLE file = ::CreateFileA(candidate.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
@@ -279,7 +275,7 @@ class Win32Files final : public OsFiles {
   }
 
   // Named from the start, but only kept from here on.
-  int Name(Temporary& temporary, const std::string&) override {
+  int Name(Temporary& temporary, const Place&) override {
     return MarkForDeletion(HandleOf(temporary.id), false) ? 0 : LastError();
   }
   // The replace carries owner, attributes and access rules over.
@@ -325,13 +321,22 @@ class Win32Files final : public OsFiles {
     return code;
   }
 
+  // Reserves without moving the end of the file. Never below the end: a smaller allocation
+  // would cut the file.
   int Allocate(FileId id, std::uint64_t size) override {
     LARGE_INTEGER current{};
     if (!::GetFileSizeEx(HandleOf(id), &current))
       return LastError();
     if (static_cast<std::uint64_t>(current.QuadPart) >= size)
       return 0;
-    return SetLength(id, size);
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+    if (::SetFileInformationByHandle(HandleOf(id), FileAllocationInfo, &allocation,
+                                     sizeof allocation))
+      return 0;
+    // A file system that cannot reserve space: the write itself reports a full disk.
+    const DWORD error = ::GetLastError();
+    return error == ERROR_DISK_FULL ? static_cast<int>(error) : 0;
   }
 
   int SetLength(FileId id, std::uint64_t size) override {
@@ -350,7 +355,8 @@ class Win32Files final : public OsFiles {
     return ::CloseHandle(HandleOf(id)) ? 0 : LastError();
   }
 
-  int Replace(const std::string& temporary, const std::string& target, FileId& existing) override {
+  int Replace(const std::string& temporary, const Place& place, FileId& existing) override {
+    const std::string& target = place.name;
     const bool exists = existing != kNoFile;
     // The old file must be let go before it can be replaced.
     if (exists)
@@ -377,16 +383,16 @@ class Win32Files final : public OsFiles {
     }
   }
 
-  int Remove(const std::string& path) override {
-    return ::DeleteFileA(path.c_str()) ? 0 : LastError();
+  int Remove(const Place& place) override {
+    return ::DeleteFileA(place.name.c_str()) ? 0 : LastError();
   }
 
  private:
   // Write sharing denied: that is the lock, for as long as the file is open. Reading stays
   // shared, so readers see the old file meanwhile.
-  int OpenForWriting(const std::string& path, DWORD disposition, DWORD flags, FileId& id) {
+  int OpenForWriting(const std::string& path, DWORD disposition, FileId& id) {
     const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+                                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
       return LastError();
     id = IdOf(file);

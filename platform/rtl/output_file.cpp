@@ -9,9 +9,6 @@ namespace rtl {
 
 namespace {
 
-// As many links in a row as the kernel follows before it reports a loop.
-constexpr int kMaxLinkHops = 40;
-
 constexpr unsigned kNewFileMode = 0666;    // the system's file-creation mask applies
 constexpr unsigned kTemporaryMode = 0600;  // until the existing file's mode is copied
 constexpr unsigned kAnyWriteBit = 0222;
@@ -29,41 +26,28 @@ int OutputFile::Open(const std::string& path) {
   // Cut at a NUL, the path would name another file.
   if (path.find('\0') != std::string::npos)
     return kInvalidName;
-  const int code = OpenPath(path, 0);
+  const int code = OpenPath(path);
   if (code != 0)
     Release();
   return code;
 }
 
-int OutputFile::OpenPath(const std::string& path, int linkHops) {
-  FileFacts facts;
-  if (const int code = os_.Inspect(path, Follow::NoLink, facts); code != 0)
+int OutputFile::OpenPath(const std::string& path) {
+  if (const int code = os_.Resolve(path, target_); code != 0)
     return code;
-  Follow follow = Follow::NoLink;
-  if (facts.type == FileType::Symlink) {
-    if (const int code = RefuseForeignLinks(path, facts); code != 0)
-      return code;
-    if (const int code = os_.Inspect(path, Follow::FinalLink, facts); code != 0)
-      return code;
-    if (facts.type == FileType::Missing) {
-      // A link to nothing yet: the new file goes where it points.
-      if (linkHops == kMaxLinkHops)
-        return kPathNotFound;
-      std::string target;
-      if (const int code = os_.LinkTarget(path, target); code != 0)
-        return code;
-      return OpenPath(target, linkHops + 1);
-    }
-    follow = Follow::FinalLink;
-  }
+  folder_.Adopt(os_, target_.folder);
+  FileFacts facts;
+  if (const int code = os_.Inspect(target_, facts); code != 0)
+    return code;
   switch (facts.type) {
     case FileType::Missing:
-      return OpenMissing(path);
+      return OpenMissing();
     case FileType::Directory:
       return kAccessDenied;
     case FileType::Other:
       return kFileNotOpenForOutput;  // sockets, block devices: nothing is written to them
     case FileType::Regular:
+    case FileType::Symlink:
       // No write bit at all is the read-only attribute; it holds for root as well.
       if ((facts.mode & kAnyWriteBit) == 0)
         return kAccessDenied;
@@ -71,42 +55,12 @@ int OutputFile::OpenPath(const std::string& path, int linkHops) {
     default:
       break;
   }
-  return OpenExisting(path, follow);
+  return OpenExisting(facts.type == FileType::Symlink);
 }
 
-// Every link on the way to the file, the last one included: the system follows them all
-// when the file is opened.
-int OutputFile::RefuseForeignLinks(const std::string& path, const FileFacts& first) {
-  std::string link = path;
-  FileFacts facts = first;
-  for (int hops = 0; facts.type == FileType::Symlink && hops < kMaxLinkHops; ++hops) {
-    if (const int code = RefuseForeignLink(link, facts); code != 0)
-      return code;
-    std::string next;
-    // Where the chain leaves the file system's names (a pipe's "pipe:[…]"), or cannot be
-    // read, the open itself tells.
-    if (os_.LinkTarget(link, next) != 0 || os_.Inspect(next, Follow::NoLink, facts) != 0)
-      break;
-    link = std::move(next);
-  }
-  return 0;
-}
-
-// The rule of protected symbolic links, applied here because the system may have it
-// switched off: in a folder that everyone may write to, a link that another user planted
-// must not redirect the output into a file of the writer's.
-int OutputFile::RefuseForeignLink(const std::string& path, const FileFacts& link) {
-  FolderFacts folder;
-  if (const int code = os_.InspectFolderOf(path, folder); code != 0)
-    return code;
-  if (folder.sharedSticky && link.owner != os_.EffectiveUser() && link.owner != folder.owner)
-    return kAccessDenied;
-  return 0;
-}
-
-int OutputFile::OpenExisting(const std::string& path, Follow follow) {
+int OutputFile::OpenExisting(bool throughLink) {
   FileId id = kNoFile;
-  if (const int code = os_.OpenExisting(path, follow, id); code != 0)
+  if (const int code = os_.OpenExisting(target_, id); code != 0)
     return code;
   file_.Adopt(os_, id);
   // What was opened decides, not what the path showed before.
@@ -132,29 +86,17 @@ int OutputFile::OpenExisting(const std::string& path, Follow follow) {
   old_ = facts;
   if (const int code = os_.Lock(id); code != 0)
     return code;
-  target_ = path;
-  if (follow == Follow::FinalLink) {
-    // Where the opened link leads, taken from the open file: the link's text may be no
-    // path at all, and replacing the target keeps the link.
-    const int code = os_.WhereIs(id, target_);
-    if (code == kRefused) {
-      way_ = Way::InPlace;
-      return 0;
-    }
-    if (code != 0)
-      return code;
-  }
-  // Renaming a new file over it would cut off the file's other names.
-  if (facts.links > 1) {
+  // Renaming a new file over it would cut off the file's other names, or replace a link
+  // that the system follows itself with a plain file.
+  if (facts.links > 1 || throughLink) {
     way_ = Way::InPlace;
     return 0;
   }
   return StartReplace(kTemporaryMode);
 }
 
-int OutputFile::OpenMissing(const std::string& path) {
+int OutputFile::OpenMissing() {
   kind_ = OutputKind::DiskFile;
-  target_ = path;
   return StartReplace(kNewFileMode);
 }
 
@@ -162,15 +104,14 @@ int OutputFile::StartReplace(unsigned mode) {
   Temporary temporary;
   const int created = os_.CreateTemporary(target_, mode, temporary);
   if (created == kRefused) {
-    // The folder takes no new file beside it (or no temporary name fits the path limit).
-    if (!exists_)
-      return CreateTarget();
-    way_ = Way::InPlace;
+    // The folder takes no new file beside it, or the file is only reached through a link
+    // that names no folder.
+    way_ = exists_ ? Way::InPlace : Way::NewFile;
     return 0;
   }
   if (created != 0)
     return created;
-  temporary_.Adopt(os_, temporary);
+  temporary_.Adopt(os_, temporary, target_);
   way_ = Way::Replace;
   if (!exists_)
     return 0;
@@ -182,31 +123,19 @@ int OutputFile::StartReplace(unsigned mode) {
     way_ = Way::InPlace;
     return 0;
   }
-  if (owned != 0)
-    return owned;
-  return os_.SetMode(temporary_.Id(), old_.mode);
-}
-
-int OutputFile::CreateTarget() {
-  FileId id = kNoFile;
-  if (const int code = os_.CreateNew(target_, id); code != 0)
-    return code;
-  file_.Adopt(os_, id);
-  createdTarget_ = true;
-  way_ = Way::NewFile;
-  return 0;
+  return owned;
 }
 
 int OutputFile::Write(const char* data, std::size_t size) {
   const std::string_view bytes(data, size);
   switch (way_) {
     case Way::Direct:
-    case Way::NewFile:
       return os_.Write(file_.Id(), bytes);
     case Way::Replace:
       content_.append(bytes);
       return os_.Write(temporary_.Id(), bytes);
     case Way::InPlace:
+    case Way::NewFile:
       // Nothing reaches the file before the whole content is known.
       content_.append(bytes);
       return 0;
@@ -220,17 +149,12 @@ int OutputFile::Commit() {
   switch (way_) {
     case Way::Direct:
       return 0;
-    case Way::NewFile:
-      if (const int code = os_.Flush(file_.Id()); code != 0)
-        return code;
-      if (const int code = file_.Close(); code != 0)
-        return code;
-      createdTarget_ = false;
-      return 0;
     case Way::Replace:
       return CommitReplace();
     case Way::InPlace:
       return WriteInPlace();
+    case Way::NewFile:
+      return WriteNewFile();
     case Way::None:
       break;
   }
@@ -238,11 +162,17 @@ int OutputFile::Commit() {
 }
 
 int OutputFile::CommitReplace() {
+  // After the last write: a write by a user without the privilege to keep them clears the
+  // set-user-ID and set-group-ID bits.
+  if (exists_) {
+    if (const int code = os_.SetMode(temporary_.Id(), old_.mode); code != 0)
+      return code;
+  }
   // On disk before it has a name and before it replaces the old file: a crash before the
   // rename must leave the old file, and no half-written one, at the path.
   if (const int code = os_.Flush(temporary_.Id()); code != 0)
     return code;
-  if (const int code = temporary_.GiveName(target_); code != 0)
+  if (const int code = temporary_.GiveName(); code != 0)
     return code;
   if (const int code = temporary_.Close(); code != 0)
     return code;
@@ -259,26 +189,29 @@ int OutputFile::CommitReplace() {
   return exists_ ? WriteInPlace() : WriteNewFile();
 }
 
+// Without a temporary file, made in one go from the complete content: a crash can leave
+// the new file empty only between its creation and the write.
 int OutputFile::WriteNewFile() {
-  if (const int code = CreateTarget(); code != 0)
+  FileId id = kNoFile;
+  if (const int code = os_.CreateNew(target_, id); code != 0)
     return code;
-  if (const int code = os_.Write(file_.Id(), content_); code != 0)
+  file_.Adopt(os_, id);
+  createdTarget_ = true;
+  if (const int code = os_.Write(id, content_); code != 0)
     return code;
-  return Commit();
+  if (const int code = os_.Flush(id); code != 0)
+    return code;
+  if (const int code = file_.Close(); code != 0)
+    return code;
+  createdTarget_ = false;
+  return 0;
 }
 
 // The old content stays whole until the new one is complete on disk: only the part that
 // the new content covers is overwritten before that, and it is saved to be written back.
 int OutputFile::WriteInPlace() {
-  if (!file_.IsOpen()) {
-    // The replace needed it closed.
-    FileId id = kNoFile;
-    if (const int code = os_.OpenExisting(target_, Follow::NoLink, id); code != 0)
-      return code;
-    file_.Adopt(os_, id);
-    if (const int code = os_.Lock(id); code != 0)
-      return code;
-  }
+  if (const int code = Reopen(); code != 0)
+    return code;
   const FileId id = file_.Id();
   FileFacts now;
   if (const int code = os_.Facts(id, now); code != 0)
@@ -289,8 +222,9 @@ int OutputFile::WriteInPlace() {
       now.size < newSize ? static_cast<std::size_t>(now.size) : content_.size();
   if (const int code = os_.ReadAt(id, 0, covered, saved); code != 0)
     return code;
+  // Reserved without lengthening the file: a crash before the write leaves the old list.
   if (const int code = os_.Allocate(id, newSize); code != 0)
-    return WriteBack(saved, now.size, code);
+    return code;
   if (const int code = os_.WriteAt(id, 0, content_); code != 0)
     return WriteBack(saved, now.size, code);
   if (const int code = os_.Flush(id); code != 0)
@@ -305,12 +239,26 @@ int OutputFile::WriteInPlace() {
   return 0;
 }
 
+// The replace needed the file closed: opened again by its place, still locked out.
+int OutputFile::Reopen() {
+  if (file_.IsOpen())
+    return 0;
+  FileId id = kNoFile;
+  if (const int code = os_.OpenExisting(target_, id); code != 0)
+    return code;
+  file_.Adopt(os_, id);
+  return os_.Lock(id);
+}
+
 int OutputFile::WriteBack(const std::string& saved, std::uint64_t oldSize, int failure) {
-  // Best effort: the failure reported is the one that stopped the write.
   const FileId id = file_.Id();
-  os_.WriteAt(id, 0, saved);
-  os_.SetLength(id, oldSize);
-  os_.Flush(id);
+  if (const int code = os_.WriteAt(id, 0, saved); code != 0)
+    return code;
+  if (const int code = os_.SetLength(id, oldSize); code != 0)
+    return code;
+  if (const int code = os_.Flush(id); code != 0)
+    return code;
+  // The old list is whole again: the failure that stopped the write is the one to tell.
   return failure;
 }
 
@@ -319,9 +267,10 @@ void OutputFile::Release() {
   file_.Close();  // drops the lock
   if (createdTarget_)
     os_.Remove(target_);
+  folder_.Close();
   way_ = Way::None;
   kind_ = OutputKind::DiskFile;
-  target_.clear();
+  target_ = Place{};
   old_ = FileFacts{};
   exists_ = false;
   createdTarget_ = false;

@@ -15,13 +15,13 @@ enum class OutputKind { DiskFile, CharDevice, Pipe };
 // How one output path is written, the same on every system: a failure leaves an existing
 // file exactly as it was and nothing behind.
 //
-// Devices and pipes are written directly. A disk file is written to a temporary file beside
-// it, which only becomes the file at the path on Commit(). Where a replacement would do
-// harm or is refused (a second name, an owner that a new file could not keep, a folder that
-// takes no new file, a mount point), the existing file is written in place on Commit(),
-// from the complete content, with the part it overwrites saved and written back on failure.
-// A symbolic link in a shared sticky folder is followed only when its owner is the writer
-// or the folder's owner. Every call returns 0 or a failure code; none throws.
+// The path is resolved once (OsFiles::Resolve); every later call names the file by its
+// opened folder. Devices and pipes are written directly. A disk file is written to a
+// temporary file beside it, which only becomes the file at the path on Commit(). Where a
+// replacement would do harm or is refused (a second name, an owner that a new file could
+// not keep, a folder that takes no new file, a mount point), the existing file is written in
+// place on Commit(), from the complete content, with the part it overwrites saved and
+// written back on failure. Every call returns 0 or a failure code; none throws.
 class OutputFile {
  public:
   explicit OutputFile(OsFiles& os = SystemFiles());
@@ -40,23 +40,22 @@ class OutputFile {
  private:
   enum class Way { None, Direct, Replace, InPlace, NewFile };
 
-  int OpenPath(const std::string& path, int linkHops);
-  int RefuseForeignLinks(const std::string& path, const FileFacts& first);
-  int RefuseForeignLink(const std::string& path, const FileFacts& link);
-  int OpenExisting(const std::string& path, Follow follow);
-  int OpenMissing(const std::string& path);
+  int OpenPath(const std::string& path);
+  int OpenExisting(bool throughLink);
+  int OpenMissing();
   int StartReplace(unsigned mode);
   int CommitReplace();
   int WriteInPlace();
+  int Reopen();
   int WriteBack(const std::string& saved, std::uint64_t oldSize, int failure);
-  int CreateTarget();
   int WriteNewFile();
 
   OsFiles& os_;
   Way way_ = Way::None;
   OutputKind kind_ = OutputKind::DiskFile;
-  std::string target_;  // the file that Commit() completes, links resolved
-  FileFacts old_;       // of the existing file, when there is one
+  OpenFile folder_;  // the target's folder, open until Release()
+  Place target_;     // the file that Commit() completes, links resolved
+  FileFacts old_;    // of the existing file, when there is one
   bool exists_ = false;
   bool createdTarget_ = false;  // a failure removes it again
   OpenFile file_;               // the file at the path; locked while a disk file is written

@@ -17,18 +17,20 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  void Adopt(OsFiles& os, const Temporary& temporary) {
+  // `target` is the file it is to become; its folder must stay open meanwhile.
+  void Adopt(OsFiles& os, const Temporary& temporary, const Place& target) {
     Discard();
     os_ = &os;
     file_.Adopt(os, temporary.id);
     name_ = temporary.name;
+    target_ = target;
   }
   bool Exists() const { return file_.IsOpen() || !name_.empty(); }
   FileId Id() const { return file_.Id(); }
   const std::string& Name() const { return name_; }
-  int GiveName(const std::string& target) {
+  int GiveName() {
     Temporary named{file_.Id(), name_};
-    const int code = os_->Name(named, target);
+    const int code = os_->Name(named, target_);
     name_ = named.name;
     return code;
   }
@@ -38,13 +40,14 @@ class TemporaryFile {
   void Discard() {
     file_.Close();
     if (!name_.empty())
-      os_->Remove(std::exchange(name_, {}));
+      os_->Remove(Place{target_.folder, std::exchange(name_, {})});
   }
 
  private:
   OsFiles* os_ = nullptr;
   OpenFile file_;
   std::string name_;
+  Place target_;
 };
 
 }  // namespace rtl

@@ -1,5 +1,6 @@
 // Failures of the list writer, each from a real situation on a POSIX system.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <stdexcept>
 
 #include "core/mux_list.h"
@@ -108,6 +110,28 @@ TEST(MuxListWriterPosix, KeepsPermissionsAndReplacesTheFileBehindALink) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"link.mux", "real"}));
   EXPECT_EQ(testing::NamesIn(folder / "real"), std::set<std::string>{"list.mux"});
+}
+
+// Links are walked as the system walks them: relative to their folder, a link to nothing
+// leading to the new list, and no further than the system's limit of 40 links.
+TEST(MuxListWriterPosix, FollowsLinksToNothingAndStopsAtTheLinkLimit) {
+  TestFolder folder;
+  std::filesystem::create_directory(folder / "real");
+  std::filesystem::create_symlink("real/new.mux", folder / "dangling.mux");
+  WriteMuxList(folder / "dangling.mux", kExamplePaths);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling.mux"));
+  EXPECT_EQ(ReadBytes(folder / "real/new.mux"), kExampleBytes);
+
+  std::filesystem::create_symlink("loop-b", folder / "loop-a");
+  std::filesystem::create_symlink("loop-a", folder / "loop-b");
+  ExpectFailure(folder / "loop-a", 3, "Ungültiger Dateiname");
+  // A chain of exactly 40 links is followed; 41 are not.
+  for (int n = 1; n <= 41; ++n)
+    std::filesystem::create_symlink(n == 1 ? "real/new.mux" : "chain" + std::to_string(n - 1),
+                                    folder / ("chain" + std::to_string(n)));
+  WriteMuxList(folder / "chain40", kExamplePaths);
+  ExpectFailure(folder / "chain41", 3, "Ungültiger Dateiname");
+  EXPECT_EQ(testing::NamesIn(folder / "real"), std::set<std::string>{"new.mux"});
 }
 
 // Another process holding the list file locked, until the test lets it go.
@@ -230,12 +254,15 @@ const passwd* AnotherUserForRoot() {
 }
 
 // Writes the list as the unprivileged user "nobody" when running as root, else as the
-// current user; gives the child's exit status (0: written, else the failure code's low byte).
+// current user, under the usual file-creation mask 022; gives the child's exit status (0:
+// written, else the failure code's low byte).
 int WriteAsAnotherUser(const std::string& list) {
   const passwd* nobody = AnotherUserForRoot();
   const pid_t child = ::fork();
   if (child == 0) {
-    if (nobody != nullptr && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
+    ::umask(022);
+    if (nobody != nullptr && (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+                              ::setuid(nobody->pw_uid) != 0))
       ::_exit(2);
     try {
       WriteMuxList(list, kExamplePaths);
@@ -315,30 +342,132 @@ TEST(MuxListWriterPosix, KeepsEveryNameOfAHardLinkedList) {
 }
 
 // Root writing through a link that another user planted in a shared sticky folder would
-// overwrite a file of root's choosing; the system's own protection may be switched off.
-TEST(MuxListWriterPosix, LinkPlantedByAnotherUserInAStickyFolderIsRefused) {
+// overwrite or create a file of root's choosing, whether the link is the list's last part or
+// one of its folders; the system's own protection may be switched off.
+struct PlantedLinkRow {
+  const char* name;
+  const char* link;    // in the shared folder
+  const char* target;  // in root's folder
+  const char* list;    // the path written, in the shared folder
+};
+
+void PrintTo(const PlantedLinkRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class MuxListWriterPlantedLink : public ::testing::TestWithParam<PlantedLinkRow> {};
+
+TEST_P(MuxListWriterPlantedLink, IsRefusedAndNothingIsTouched) {
+  const PlantedLinkRow& row = GetParam();
   const passwd* nobody = AnotherUserForRoot();
   if (nobody == nullptr)
     GTEST_SKIP() << "needs root and the user nobody, to act for another user";
   TestFolder folder;
   const std::string shared = folder / "shared";
+  const std::string roots = folder / "roots";
   std::filesystem::create_directory(shared);
+  std::filesystem::create_directory(roots);
   ::chmod(shared.c_str(), 01777);
-  const std::string victim = folder / "victim";
-  WriteBytes(victim, kOldList);
-  const std::string link = shared + "/list.mux";
-  std::filesystem::create_symlink(victim, link);
+  WriteBytes(roots + "/kept.mux", kOldList);
+  const std::string link = shared + "/" + row.link;
+  std::filesystem::create_symlink(roots + "/" + row.target, link);
   ASSERT_EQ(::lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  const std::string list = shared + "/" + row.list;
 
-  ExpectFailure(link, 5, "Dateizugriff verweigert");
-  EXPECT_EQ(ReadBytes(victim), kOldList);
+  ExpectFailure(list, 5, "Dateizugriff verweigert");
+  EXPECT_EQ(ReadBytes(roots + "/kept.mux"), kOldList);
+  EXPECT_EQ(testing::NamesIn(roots), std::set<std::string>{"kept.mux"});
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(testing::NamesIn(shared), std::set<std::string>{"list.mux"});
+  EXPECT_EQ(testing::NamesIn(shared), std::set<std::string>{row.link});
 
   // Root's own link there is followed.
   ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
-  WriteMuxList(link, kExamplePaths);
-  EXPECT_EQ(ReadBytes(victim), kExampleBytes);
+  WriteMuxList(list, kExamplePaths);
+  EXPECT_EQ(ReadBytes(list), kExampleBytes);
+  EXPECT_EQ(testing::NamesIn(shared), std::set<std::string>{row.link});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, MuxListWriterPlantedLink,
+    ::testing::Values(PlantedLinkRow{"TheListItself", "list.mux", "kept.mux", "list.mux"},
+                      PlantedLinkRow{"AFolderOfAnExistingList", "evil", "", "evil/kept.mux"},
+                      PlantedLinkRow{"AFolderOfANewList", "evil", "", "evil/new.mux"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The temporary file's name is short and made in the opened folder, so a list path that
+// leaves no room for a longer name beside it is written like any other.
+TEST(MuxListWriterPosix, AListPathOf4092BytesIsWrittenNewAndAgain) {
+  TestFolder folder;
+  std::string path = folder.Path().string();
+  const std::string name = "/list.mux";
+  while (4092 - path.size() - name.size() - 1 > 255)
+    path += "/" + std::string(200, 'd');
+  path += "/" + std::string(4092 - path.size() - name.size() - 1, 'e');
+  std::filesystem::create_directories(path);
+  const std::string list = path + name;
+  ASSERT_EQ(list.size(), 4092u);
+
+  WriteMuxList(list, kExamplePaths);
+  EXPECT_EQ(ReadBytes(list), kExampleBytes);
+  WriteBytes(list, kOldList);
+  WriteMuxList(list, kExamplePaths);
+  EXPECT_EQ(ReadBytes(list), kExampleBytes);
+  EXPECT_EQ(testing::NamesIn(path), std::set<std::string>{"list.mux"});
+}
+
+// What only an unprivileged user meets: run as one even where the tests run as root.
+
+TEST(MuxListWriterUnprivileged, ANewListGetsTheModeThatTheCreationMaskLeaves) {
+  TestFolder folder;
+  ::chmod(folder.Path().c_str(), 0777);
+  const std::string list = folder / "list.mux";
+  ASSERT_EQ(WriteAsAnotherUser(list), 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(list.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+  EXPECT_EQ(ReadBytes(list), kExampleBytes);
+}
+
+TEST(MuxListWriterUnprivileged, AFolderTheUserMayNotWriteRefusesANewListWith5) {
+  TestFolder folder;
+  ::chmod(folder.Path().c_str(), 0555);
+  EXPECT_EQ(WriteAsAnotherUser(folder / "list.mux"), 5);
+  EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(MuxListWriterUnprivileged, AFileWhereAFolderShouldBeFailsWith3) {
+  TestFolder folder;
+  WriteBytes(folder / "file.mux", kOldList);
+  ::chmod(folder.Path().c_str(), 0777);
+  EXPECT_EQ(WriteAsAnotherUser(folder / "file.mux/list.mux"), 3);
+  EXPECT_EQ(ReadBytes(folder / "file.mux"), kOldList);
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"file.mux"});
+}
+
+// Without the privilege to keep them, the set-ID bits survive only when the owner is given
+// before the mode: a change of owner clears them.
+TEST(MuxListWriterUnprivileged, ReplacingKeepsTheUsersOwnSetIdBits) {
+  TestFolder folder;
+  ::chmod(folder.Path().c_str(), 0777);
+  const std::string list = folder / "list.mux";
+  WriteBytes(list, kOldList);
+  if (const passwd* nobody = AnotherUserForRoot()) {
+    ASSERT_EQ(::chown(list.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  }
+  ASSERT_EQ(::chmod(list.c_str(), 06775), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(list.c_str(), &before), 0);
+
+  ASSERT_EQ(WriteAsAnotherUser(list), 0);
+
+  struct stat after {};
+  ASSERT_EQ(::stat(list.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not written in place
+  EXPECT_EQ(after.st_mode & 07777, 06775u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(ReadBytes(list), kExampleBytes);
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
 }
 
 // Unmounts the path however the test ends, so that its folder can be removed.

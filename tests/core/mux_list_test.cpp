@@ -53,10 +53,10 @@ TEST(MuxListWriter, WritesPathBytesUnconvertedAndRepeatsSharedPaths) {
   const std::string odd = "/audio/caf\xC3\xA9 \xE9 long name with spaces and more spaces.wav";
   const ChannelPaths paths{odd, odd, "/a.wav", "/a.wav", "/a.wav", std::string(259, 'q')};
   WriteMuxList(folder / "list.mux", paths);
-  std::string expected;
-  for (const PathText& path : paths)
-    expected += path + "\r\n";
-  EXPECT_EQ(ReadBytes(folder / "list.mux"), expected);
+  const std::string oddLine =
+      "/audio/caf\xC3\xA9 \xE9 long name with spaces and more spaces.wav\r\n";
+  EXPECT_EQ(ReadBytes(folder / "list.mux"),
+            oddLine + oddLine + "/a.wav\r\n/a.wav\r\n/a.wav\r\n" + std::string(259, 'q') + "\r\n");
 }
 
 // A line break would shift every channel after it; cut at a NUL, a path would name

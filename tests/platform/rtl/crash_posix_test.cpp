@@ -11,45 +11,45 @@
 #include <set>
 #include <string>
 
-#include "platform/rtl/exception.h"
 #include "platform/rtl/os_posix.h"
-#include "platform/rtl/text_file.h"
 #include "tests/core/test_folder.h"
+#include "tests/platform/rtl/write_text.h"
 
 namespace rtl {
 namespace {
 
 namespace fs = std::filesystem;
 
+enum class Scene {
+  Replace,
+  NamedTemporary,
+  InPlaceShrinking,
+  InPlaceGrowing,
+  NewFile,
+  NewFileWithoutTemporary
+};
+
 // The system's calls, with the process killed just before the n-th one.
 class CrashingFiles final : public OsFiles {
  public:
-  CrashingFiles(int crashAt, bool unnamedTemporaries)
-      : system_(unnamedTemporaries), crashAt_(crashAt) {}
+  CrashingFiles(int crashAt, Scene scene)
+      : system_(scene != Scene::NamedTemporary),
+        crashAt_(crashAt),
+        withoutTemporaries_(scene == Scene::NewFileWithoutTemporary) {}
 
-  int Inspect(const std::string& p, Follow f, FileFacts& x) override {
-    return Step(), system_.Inspect(p, f, x);
+  int Resolve(const std::string& p, Place& x) override { return Step(), system_.Resolve(p, x); }
+  int Inspect(const Place& p, FileFacts& x) override { return Step(), system_.Inspect(p, x); }
+  int OpenExisting(const Place& p, FileId& id) override {
+    return Step(), system_.OpenExisting(p, id);
   }
-  int InspectFolderOf(const std::string& p, FolderFacts& x) override {
-    return Step(), system_.InspectFolderOf(p, x);
-  }
-  unsigned EffectiveUser() override { return system_.EffectiveUser(); }
-  int LinkTarget(const std::string& p, std::string& t) override {
-    return Step(), system_.LinkTarget(p, t);
-  }
-  int OpenExisting(const std::string& p, Follow f, FileId& id) override {
-    return Step(), system_.OpenExisting(p, f, id);
-  }
-  int CreateNew(const std::string& p, FileId& id) override {
-    return Step(), system_.CreateNew(p, id);
-  }
+  int CreateNew(const Place& p, FileId& id) override { return Step(), system_.CreateNew(p, id); }
   int Facts(FileId id, FileFacts& x) override { return Step(), system_.Facts(id, x); }
-  int WhereIs(FileId id, std::string& p) override { return Step(), system_.WhereIs(id, p); }
   int Lock(FileId id) override { return Step(), system_.Lock(id); }
-  int CreateTemporary(const std::string& t, unsigned m, Temporary& x) override {
-    return Step(), system_.CreateTemporary(t, m, x);
+  int CreateTemporary(const Place& t, unsigned m, Temporary& x) override {
+    Step();
+    return withoutTemporaries_ ? kRefused : system_.CreateTemporary(t, m, x);
   }
-  int Name(Temporary& x, const std::string& t) override { return Step(), system_.Name(x, t); }
+  int Name(Temporary& x, const Place& t) override { return Step(), system_.Name(x, t); }
   int SetOwner(FileId id, unsigned o, unsigned g) override {
     return Step(), system_.SetOwner(id, o, g);
   }
@@ -65,10 +65,10 @@ class CrashingFiles final : public OsFiles {
   int SetLength(FileId id, std::uint64_t s) override { return Step(), system_.SetLength(id, s); }
   int Flush(FileId id) override { return Step(), system_.Flush(id); }
   int Close(FileId id) override { return Step(), system_.Close(id); }
-  int Replace(const std::string& t, const std::string& p, FileId& e) override {
+  int Replace(const std::string& t, const Place& p, FileId& e) override {
     return Step(), system_.Replace(t, p, e);
   }
-  int Remove(const std::string& p) override { return Step(), system_.Remove(p); }
+  int Remove(const Place& p) override { return Step(), system_.Remove(p); }
 
  private:
   void Step() {
@@ -78,28 +78,21 @@ class CrashingFiles final : public OsFiles {
 
   PosixFiles system_;
   int crashAt_;
+  bool withoutTemporaries_;  // as in a folder that takes no temporary file
   int calls_ = 0;
 };
 
-const std::string kOld = std::string(300, 'o');
-const std::string kNew = "/audio/L.wav\r\n/audio/C.wav\r\n/audio/R.wav\r\n";
+const std::string& kNew = testing::kThreeLines;
+// Longer than the new list, and shorter.
+const std::string kLongOld = std::string(300, 'o');
+const std::string kShortOld = "/old/one.wav\r\n";
 
 // Writes kNew in a child killed before its n-th call; true when the child was killed.
-bool CrashedWriting(const fs::path& list, int crashAt, bool unnamedTemporaries) {
+bool CrashedWriting(const fs::path& list, int crashAt, Scene scene) {
   const pid_t child = ::fork();
   if (child == 0) {
-    CrashingFiles files(crashAt, unnamedTemporaries);
-    TTextFile file(list.string(), files);
-    try {
-      file.Rewrite();
-      file.CheckIO();
-      file.Write(kNew);
-      file.Close();
-      file.CheckIO();
-    } catch (const Exception&) {
-      ::_exit(1);
-    }
-    ::_exit(0);
+    CrashingFiles files(crashAt, scene);
+    ::_exit(testing::WriteText(files, list.string(), kNew) == 0 ? 0 : 1);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -109,14 +102,24 @@ bool CrashedWriting(const fs::path& list, int crashAt, bool unnamedTemporaries) 
   return WIFSIGNALED(status);
 }
 
-enum class Scene { Replace, NamedTemporary, InPlace, NewFile };
-
 struct Measured {
   int crashes = 0;
   int leftovers = 0;    // crashes that left a temporary file
   int mixed = 0;        // crashes that left the new content with the old tail
-  int interrupted = 0;  // crashes that left neither the old nor the new content
+  int empty = 0;        // crashes that left an empty list where there was none
+  int interrupted = 0;  // crashes that left anything else
 };
+
+bool IsNew(Scene scene) {
+  return scene == Scene::NewFile || scene == Scene::NewFileWithoutTemporary;
+}
+
+// The list before the write.
+std::string OldOf(Scene scene) {
+  if (IsNew(scene))
+    return "(none)";
+  return scene == Scene::InPlaceGrowing ? kShortOld : kLongOld;
+}
 
 Measured Measure(Scene scene) {
   Measured measured;
@@ -124,13 +127,14 @@ Measured Measure(Scene scene) {
     const mux::testing::TestFolder folder;
     const fs::path list = folder / "list.mux";
     std::set<std::string> names{"list.mux"};
-    if (scene != Scene::NewFile)
-      std::ofstream(list, std::ios::binary) << kOld;
-    if (scene == Scene::InPlace) {
+    const std::string before = OldOf(scene);
+    if (!IsNew(scene))
+      std::ofstream(list, std::ios::binary) << before;
+    if (scene == Scene::InPlaceShrinking || scene == Scene::InPlaceGrowing) {
       fs::create_hard_link(list, folder / "partner.mux");
       names.insert("partner.mux");
     }
-    const bool crashed = CrashedWriting(list, crashAt, scene != Scene::NamedTemporary);
+    const bool crashed = CrashedWriting(list, crashAt, scene);
     const std::string content = fs::exists(list) ? mux::testing::ReadBytes(list) : "(none)";
     const std::set<std::string> left = folder.Names();
     if (!crashed) {
@@ -148,9 +152,10 @@ Measured Measure(Scene scene) {
       EXPECT_EQ(extra.size(), 1u);
       EXPECT_EQ(extra.begin()->rfind(".vessiro-mux-", 0), 0u) << *extra.begin();
     }
-    const std::string before = scene == Scene::NewFile ? "(none)" : kOld;
-    if (content == kNew + kOld.substr(kNew.size()))
+    if (before.size() > kNew.size() && content == kNew + before.substr(kNew.size()))
       ++measured.mixed;
+    else if (IsNew(scene) && content.empty())
+      ++measured.empty;
     else if (content != before && content != kNew)
       ++measured.interrupted;
   }
@@ -160,38 +165,54 @@ Measured Measure(Scene scene) {
 void Report(const char* scene, const Measured& m) {
   std::cout << scene << ": " << m.crashes << " crash points, " << m.leftovers
             << " leave a temporary file, " << m.mixed
-            << " leave the new content with the old tail, " << m.interrupted
-            << " leave anything else\n";
+            << " leave the new content with the old tail, " << m.empty << " leave an empty list, "
+            << m.interrupted << " leave anything else\n";
 }
+
+// Each row of the README's crash table: what a crash at any point can leave.
 
 TEST(CrashPosix, ReplacingLeavesTheOldOrTheNewFileAndATemporaryOnlyBetweenNameAndRename) {
   const Measured m = Measure(Scene::Replace);
   Report("replace", m);
   EXPECT_GT(m.crashes, 5);
   // Killed after the name is given, before the temporary is closed or renamed.
-  EXPECT_LE(m.leftovers, 2);
-  EXPECT_EQ(m.mixed + m.interrupted, 0);
+  EXPECT_EQ(m.leftovers, 2);
+  EXPECT_EQ(m.mixed + m.empty + m.interrupted, 0);
 }
 
 TEST(CrashPosix, ANamedTemporaryCanBeLeftFromItsCreationToTheRename) {
   const Measured m = Measure(Scene::NamedTemporary);
   Report("replace, named temporary", m);
-  EXPECT_GT(m.leftovers, 1);
-  EXPECT_EQ(m.mixed + m.interrupted, 0);
+  EXPECT_EQ(m.leftovers, 7);
+  EXPECT_EQ(m.mixed + m.empty + m.interrupted, 0);
 }
 
+// Only between the write and the cut, and only over a longer old list.
 TEST(CrashPosix, WritingInPlaceCanLeaveTheNewContentWithTheOldTail) {
-  const Measured m = Measure(Scene::InPlace);
-  Report("in place", m);
-  EXPECT_EQ(m.leftovers, 0);
-  EXPECT_EQ(m.interrupted, 0);
+  const Measured shrinking = Measure(Scene::InPlaceShrinking);
+  Report("in place, shorter new list", shrinking);
+  EXPECT_EQ(shrinking.mixed, 2);
+  EXPECT_EQ(shrinking.leftovers + shrinking.interrupted, 0);
+
+  const Measured growing = Measure(Scene::InPlaceGrowing);
+  Report("in place, longer new list", growing);
+  EXPECT_GT(growing.crashes, 5);
+  EXPECT_EQ(growing.leftovers + growing.mixed + growing.interrupted, 0);
 }
 
 TEST(CrashPosix, ANewFileAppearsOnlyComplete) {
   const Measured m = Measure(Scene::NewFile);
   Report("new file", m);
-  EXPECT_LE(m.leftovers, 2);
-  EXPECT_EQ(m.mixed + m.interrupted, 0);
+  EXPECT_EQ(m.leftovers, 2);
+  EXPECT_EQ(m.mixed + m.empty + m.interrupted, 0);
+}
+
+// Made directly, in one go once the list is complete: empty only before its one write.
+TEST(CrashPosix, ANewFileWithoutATemporaryCanOnlyBeLeftEmptyJustAfterItsCreation) {
+  const Measured m = Measure(Scene::NewFileWithoutTemporary);
+  Report("new file without a temporary", m);
+  EXPECT_EQ(m.empty, 1);
+  EXPECT_EQ(m.leftovers + m.mixed + m.interrupted, 0);
 }
 
 }  // namespace

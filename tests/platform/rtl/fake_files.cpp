@@ -9,10 +9,10 @@ namespace rtl::testing {
 
 namespace {
 
-constexpr std::array<const char*, 15> kCallNames{
-    "OpenExisting", "CreateNew", "Lock",  "CreateTemporary", "Name",
-    "SetOwner",     "SetMode",   "Write", "WriteAt",         "ReadAt",
-    "Allocate",     "SetLength", "Flush", "Close",           "Replace"};
+constexpr std::array<const char*, 16> kCallNames{
+    "Resolve",   "OpenExisting", "CreateNew", "Lock",    "CreateTemporary", "Name",
+    "SetOwner",  "SetMode",      "Write",     "WriteAt", "ReadAt",          "Allocate",
+    "SetLength", "Flush",        "Close",     "Replace"};
 
 constexpr unsigned kSetIdBits = 06000;
 
@@ -32,21 +32,13 @@ FakeFiles::InodePtr FakeFiles::AddFile(const std::string& path, const std::strin
 }
 
 void FakeFiles::AddHardLink(const std::string& path, const InodePtr& inode) {
-  entries_[path] = Entry{inode, {}, 0};
-}
-
-void FakeFiles::AddSymlink(const std::string& path, const std::string& target, unsigned owner) {
-  entries_[path] = Entry{nullptr, target, owner};
+  entries_[path] = inode;
 }
 
 void FakeFiles::AddDirectory(const std::string& path) {
   auto inode = std::make_shared<Inode>();
   inode->type = FileType::Directory;
-  entries_[path] = Entry{inode, {}, 0};
-}
-
-void FakeFiles::MakeSharedSticky(const std::string& folder, unsigned owner) {
-  sharedFolders_[folder] = FolderFacts{true, owner};
+  entries_[path] = inode;
 }
 
 void FakeFiles::RefuseNewFilesIn(const std::string& folder) {
@@ -59,18 +51,16 @@ void FakeFiles::FailOn(Call call, int occurrence, int code) {
 
 std::vector<std::string> FakeFiles::NamesIn(const std::string& folder) const {
   std::vector<std::string> names;
-  for (const auto& [path, entry] : entries_) {
-    if (FolderOf(path) != folder)
-      continue;
-    const std::string name = path.substr(folder.size() + 1);
-    names.push_back(entry.inode ? name : name + " -> " + entry.link);
+  for (const auto& entry : entries_) {
+    if (FolderOf(entry.first) == folder)
+      names.push_back(entry.first.substr(folder.size() + 1));
   }
   return names;
 }
 
 FakeFiles::InodePtr FakeFiles::FileAt(const std::string& path) const {
-  const auto found = entries_.find(Resolve(path));
-  return found == entries_.end() ? nullptr : found->second.inode;
+  const auto found = entries_.find(path);
+  return found == entries_.end() ? nullptr : found->second;
 }
 
 int FakeFiles::Scripted(Call call) {
@@ -83,15 +73,8 @@ int FakeFiles::Scripted(Call call) {
   return code == script->second.end() ? 0 : code->second;
 }
 
-std::string FakeFiles::Resolve(const std::string& path) const {
-  std::string at = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    const auto found = entries_.find(at);
-    if (found == entries_.end() || found->second.inode)
-      return at;
-    at = found->second.link;
-  }
-  return {};
+std::string FakeFiles::PathOf(const Place& place) const {
+  return folders_.at(place.folder) + "/" + place.name;
 }
 
 void FakeFiles::Describe(const Inode& inode, FileFacts& facts) const {
@@ -102,7 +85,7 @@ void FakeFiles::Describe(const Inode& inode, FileFacts& facts) const {
   facts.size = inode.bytes.size();
   facts.links =
       static_cast<unsigned>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& entry) {
-        return entry.second.inode.get() == &inode;
+        return entry.second.get() == &inode;
       }));
 }
 
@@ -110,57 +93,44 @@ std::string FakeFiles::FolderOf(const std::string& path) {
   return path.substr(0, path.rfind('/'));
 }
 
-int FakeFiles::Inspect(const std::string& path, Follow follow, FileFacts& facts) {
+int FakeFiles::Resolve(const std::string& path, Place& place) {
+  if (const int code = Scripted(Call::Resolve); code != 0)
+    return code;
+  const FileId folder = nextId_++;
+  folders_[folder] = FolderOf(path);
+  place = Place{folder, path.substr(path.rfind('/') + 1)};
+  return 0;
+}
+
+int FakeFiles::Inspect(const Place& place, FileFacts& facts) {
   facts = FileFacts{};
-  const auto found = entries_.find(follow == Follow::FinalLink ? Resolve(path) : path);
-  if (found == entries_.end())
-    return 0;
-  if (!found->second.inode) {
-    facts.type = FileType::Symlink;
-    facts.owner = found->second.linkOwner;
-    return 0;
-  }
-  Describe(*found->second.inode, facts);
+  if (const auto found = entries_.find(PathOf(place)); found != entries_.end())
+    Describe(*found->second, facts);
   return 0;
 }
 
-int FakeFiles::InspectFolderOf(const std::string& path, FolderFacts& facts) {
-  const auto found = sharedFolders_.find(FolderOf(path));
-  facts = found == sharedFolders_.end() ? FolderFacts{} : found->second;
-  return 0;
-}
-
-int FakeFiles::LinkTarget(const std::string& path, std::string& target) {
-  const auto found = entries_.find(path);
-  if (found == entries_.end() || found->second.inode)
-    return kGeneralFailure;
-  target = found->second.link;
-  return 0;
-}
-
-int FakeFiles::OpenExisting(const std::string& path, Follow follow, FileId& id) {
+int FakeFiles::OpenExisting(const Place& place, FileId& id) {
   if (const int code = Scripted(Call::OpenExisting); code != 0)
     return code;
-  const std::string resolved = follow == Follow::FinalLink ? Resolve(path) : path;
-  const auto found = entries_.find(resolved);
-  if (found == entries_.end() || !found->second.inode)
+  const auto found = entries_.find(PathOf(place));
+  if (found == entries_.end())
     return kPathNotFound;
-  if (effectiveUser != 0 && (found->second.inode->mode & 0222) == 0)
+  if (effectiveUser != 0 && (found->second->mode & 0222) == 0)
     return kAccessDenied;
   id = nextId_++;
-  open_[id] = Open{found->second.inode, resolved, 0};
+  open_[id] = Open{found->second, 0};
   return 0;
 }
 
-int FakeFiles::CreateNew(const std::string& path, FileId& id) {
+int FakeFiles::CreateNew(const Place& place, FileId& id) {
   if (const int code = Scripted(Call::CreateNew); code != 0)
     return code;
-  if (entries_.count(path) != 0)
+  if (entries_.count(PathOf(place)) != 0)
     return kGeneralFailure;
-  const InodePtr inode = AddFile(path, {}, 0666);
+  const InodePtr inode = AddFile(PathOf(place), {}, 0666);
   inode->owner = effectiveUser;
   id = nextId_++;
-  open_[id] = Open{inode, path, 0};
+  open_[id] = Open{inode, 0};
   return 0;
 }
 
@@ -169,39 +139,34 @@ int FakeFiles::Facts(FileId id, FileFacts& facts) {
   return 0;
 }
 
-int FakeFiles::WhereIs(FileId id, std::string& path) {
-  path = open_.at(id).path;
-  return 0;
-}
-
 int FakeFiles::Lock(FileId) {
   return Scripted(Call::Lock);
 }
 
-int FakeFiles::CreateTemporary(const std::string& target, unsigned mode, Temporary& temporary) {
+int FakeFiles::CreateTemporary(const Place& target, unsigned mode, Temporary& temporary) {
   if (const int code = Scripted(Call::CreateTemporary); code != 0)
     return code;
-  const std::string folder = FolderOf(target);
+  const std::string& folder = folders_.at(target.folder);
   if (std::find(refusingFolders_.begin(), refusingFolders_.end(), folder) != refusingFolders_.end())
     return kRefused;
   auto inode = std::make_shared<Inode>();
   inode->mode = mode;
   inode->owner = effectiveUser;
   temporary.id = nextId_++;
-  open_[temporary.id] = Open{inode, {}, 0};
+  open_[temporary.id] = Open{inode, 0};
   temporary.name.clear();
   if (!unnamedTemporaries)
     return Name(temporary, target);
   return 0;
 }
 
-int FakeFiles::Name(Temporary& temporary, const std::string& target) {
+int FakeFiles::Name(Temporary& temporary, const Place& target) {
   if (!temporary.name.empty())
     return 0;
   if (const int code = Scripted(Call::Name); code != 0)
     return code;
-  temporary.name = FolderOf(target) + "/.tmp" + std::to_string(nextTemporary_++);
-  AddHardLink(temporary.name, open_.at(temporary.id).inode);
+  temporary.name = ".tmp" + std::to_string(nextTemporary_++);
+  AddHardLink(PathOf(Place{target.folder, temporary.name}), open_.at(temporary.id).inode);
   return 0;
 }
 
@@ -217,6 +182,12 @@ int FakeFiles::SetOwner(FileId id, unsigned owner, unsigned group) {
   return 0;
 }
 
+// As Linux does on every write by a user without the privilege to keep them.
+void FakeFiles::ClearSetIdBitsOfAWriter(Inode& inode) const {
+  if (effectiveUser != 0)
+    inode.mode &= ~kSetIdBits;
+}
+
 int FakeFiles::SetMode(FileId id, unsigned mode) {
   if (const int code = Scripted(Call::SetMode); code != 0)
     return code;
@@ -228,12 +199,14 @@ int FakeFiles::Write(FileId id, std::string_view data) {
   if (const int code = Scripted(Call::Write); code != 0)
     return code;
   Open& file = open_.at(id);
+  ClearSetIdBitsOfAWriter(*file.inode);
   file.inode->bytes.replace(static_cast<std::size_t>(file.position), data.size(), data);
   file.position += data.size();
   return 0;
 }
 
 int FakeFiles::WriteAt(FileId id, std::uint64_t offset, std::string_view data) {
+  ClearSetIdBitsOfAWriter(*open_.at(id).inode);
   std::string& bytes = open_.at(id).inode->bytes;
   const int code = Scripted(Call::WriteAt);
   if (code != 0)
@@ -252,13 +225,9 @@ int FakeFiles::ReadAt(FileId id, std::uint64_t offset, std::size_t size, std::st
   return 0;
 }
 
-int FakeFiles::Allocate(FileId id, std::uint64_t size) {
-  if (const int code = Scripted(Call::Allocate); code != 0)
-    return code;
-  std::string& bytes = open_.at(id).inode->bytes;
-  if (bytes.size() < size)
-    bytes.resize(static_cast<std::size_t>(size));
-  return 0;
+// Reserves space only: the length stays.
+int FakeFiles::Allocate(FileId, std::uint64_t) {
+  return Scripted(Call::Allocate);
 }
 
 int FakeFiles::SetLength(FileId id, std::uint64_t size) {
@@ -276,22 +245,26 @@ int FakeFiles::Flush(FileId id) {
   return 0;
 }
 
-// The file is closed even when the close reports a failure, as on POSIX.
+// The file is closed even when the close reports a failure, as on POSIX. A folder's close
+// is no step of the writer's.
 int FakeFiles::Close(FileId id) {
+  if (folders_.erase(id) == 1)
+    return 0;
   open_.erase(id);
   return Scripted(Call::Close);
 }
 
-int FakeFiles::Replace(const std::string& temporary, const std::string& target, FileId&) {
+int FakeFiles::Replace(const std::string& temporary, const Place& target, FileId&) {
   if (const int code = Scripted(Call::Replace); code != 0)
     return code;
-  entries_[target] = entries_.at(temporary);
-  entries_.erase(temporary);
+  const std::string from = PathOf(Place{target.folder, temporary});
+  entries_[PathOf(target)] = entries_.at(from);
+  entries_.erase(from);
   return 0;
 }
 
-int FakeFiles::Remove(const std::string& path) {
-  return entries_.erase(path) == 1 ? 0 : kPathNotFound;
+int FakeFiles::Remove(const Place& place) {
+  return entries_.erase(PathOf(place)) == 1 ? 0 : kPathNotFound;
 }
 
 }  // namespace rtl::testing

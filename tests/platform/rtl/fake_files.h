@@ -11,6 +11,7 @@ namespace rtl::testing {
 
 // The calls of the seam, to name one that is to fail.
 enum class Call {
+  Resolve,
   OpenExisting,
   CreateNew,
   Lock,
@@ -49,35 +50,30 @@ class FakeFiles final : public OsFiles {
   // A file of this content at the path (its folders need not be made).
   InodePtr AddFile(const std::string& path, const std::string& bytes, unsigned mode = 0644);
   void AddHardLink(const std::string& path, const InodePtr& inode);
-  void AddSymlink(const std::string& path, const std::string& target, unsigned owner);
   void AddDirectory(const std::string& path);
-  // A folder that everyone may write to and that has the sticky bit.
-  void MakeSharedSticky(const std::string& folder, unsigned owner);
   void RefuseNewFilesIn(const std::string& folder);
 
   void FailOn(Call call, int occurrence, int code);
 
-  // The names of a folder; a link shows as "name -> target".
   std::vector<std::string> NamesIn(const std::string& folder) const;
   InodePtr FileAt(const std::string& path) const;
-  int OpenFiles() const { return static_cast<int>(open_.size()); }
+  // Files and folders.
+  int OpenFiles() const { return static_cast<int>(open_.size() + folders_.size()); }
   // Every call made, in order, by kind.
   const std::vector<Call>& Calls() const { return calls_; }
 
   unsigned effectiveUser = 1000;
   bool unnamedTemporaries = true;
 
-  int Inspect(const std::string& path, Follow follow, FileFacts& facts) override;
-  int InspectFolderOf(const std::string& path, FolderFacts& facts) override;
-  unsigned EffectiveUser() override { return effectiveUser; }
-  int LinkTarget(const std::string& path, std::string& target) override;
-  int OpenExisting(const std::string& path, Follow follow, FileId& id) override;
-  int CreateNew(const std::string& path, FileId& id) override;
+  // Links are the real system's matter (the crash and real-system tests): none here.
+  int Resolve(const std::string& path, Place& place) override;
+  int Inspect(const Place& place, FileFacts& facts) override;
+  int OpenExisting(const Place& place, FileId& id) override;
+  int CreateNew(const Place& place, FileId& id) override;
   int Facts(FileId id, FileFacts& facts) override;
-  int WhereIs(FileId id, std::string& path) override;
   int Lock(FileId id) override;
-  int CreateTemporary(const std::string& target, unsigned mode, Temporary& temporary) override;
-  int Name(Temporary& temporary, const std::string& target) override;
+  int CreateTemporary(const Place& target, unsigned mode, Temporary& temporary) override;
+  int Name(Temporary& temporary, const Place& target) override;
   int SetOwner(FileId id, unsigned owner, unsigned group) override;
   int SetMode(FileId id, unsigned mode) override;
   int Write(FileId id, std::string_view data) override;
@@ -87,30 +83,24 @@ class FakeFiles final : public OsFiles {
   int SetLength(FileId id, std::uint64_t size) override;
   int Flush(FileId id) override;
   int Close(FileId id) override;
-  int Replace(const std::string& temporary, const std::string& target, FileId& existing) override;
-  int Remove(const std::string& path) override;
+  int Replace(const std::string& temporary, const Place& target, FileId& existing) override;
+  int Remove(const Place& place) override;
 
  private:
-  struct Entry {
-    InodePtr inode;    // a file or folder
-    std::string link;  // or a symbolic link to this path
-    unsigned linkOwner = 0;
-  };
   struct Open {
     InodePtr inode;
-    std::string path;  // links resolved
     std::uint64_t position = 0;
   };
 
   // The code the n-th call of this kind is to fail with, or 0.
   int Scripted(Call call);
-  // Follows links; empty when one leads nowhere.
-  std::string Resolve(const std::string& path) const;
+  std::string PathOf(const Place& place) const;
+  void ClearSetIdBitsOfAWriter(Inode& inode) const;
   void Describe(const Inode& inode, FileFacts& facts) const;
   static std::string FolderOf(const std::string& path);
 
-  std::map<std::string, Entry> entries_;
-  std::map<std::string, FolderFacts> sharedFolders_;
+  std::map<std::string, InodePtr> entries_;  // files and folders by path
+  std::map<FileId, std::string> folders_;    // opened folders
   std::vector<std::string> refusingFolders_;
   std::map<FileId, Open> open_;
   FileId nextId_ = 3;

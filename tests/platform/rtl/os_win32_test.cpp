@@ -270,12 +270,13 @@ TEST_F(Win32Output, SymbolicLinkStaysALinkToTheWrittenList) {
 // has not been kept yet.
 TEST_F(Win32Output, ATemporaryFileGoesWithItsHandleUntilItIsKept) {
   OsFiles& os = SystemFiles();
+  const Place list{kNoFile, list_};
   for (const bool kept : {false, true}) {
     Temporary temporary;
-    ASSERT_EQ(os.CreateTemporary(list_, 0, temporary), 0);
+    ASSERT_EQ(os.CreateTemporary(list, 0, temporary), 0);
     ASSERT_EQ(os.Write(temporary.id, "half"), 0);
     if (kept) {
-      ASSERT_EQ(os.Name(temporary, list_), 0);
+      ASSERT_EQ(os.Name(temporary, list), 0);
     }
     ASSERT_EQ(os.Close(temporary.id), 0);
     EXPECT_EQ(fs::exists(temporary.name), kept);

@@ -45,18 +45,18 @@ int WriteLines(FakeFiles& os, const std::string& path) {
   return 0;
 }
 
-// Every name of the folder with its bytes, mode, owner, group and number of names.
+// Every name of the folder with its bytes, mode, owner, group and the names it shares.
 std::string Snapshot(FakeFiles& os) {
   std::string shot;
-  for (const std::string& name : os.NamesIn(kFolder)) {
-    shot += name;
-    FileFacts facts;
-    os.Inspect(kFolder + "/" + name, Follow::NoLink, facts);
-    if (const auto inode = os.FileAt(kFolder + "/" + name);
-        inode && facts.type != FileType::Symlink)
-      shot += " [" + inode->bytes + "] mode " + std::to_string(inode->mode) + " owner " +
-              std::to_string(inode->owner) + ":" + std::to_string(inode->group) + " links " +
-              std::to_string(facts.links);
+  const std::vector<std::string> names = os.NamesIn(kFolder);
+  for (const std::string& name : names) {
+    const auto inode = os.FileAt(kFolder + "/" + name);
+    shot += name + " [" + inode->bytes + "] mode " + std::to_string(inode->mode) + " owner " +
+            std::to_string(inode->owner) + ":" + std::to_string(inode->group) + " also";
+    for (const std::string& other : names) {
+      if (other != name && os.FileAt(kFolder + "/" + other) == inode)
+        shot += " " + other;
+    }
     shot += "\n";
   }
   return shot;
@@ -68,7 +68,14 @@ std::size_t IndexOf(const std::vector<Call>& calls, Call call) {
 
 // ---- Each step's failure leaves everything as it was
 
-enum class Scene { Replace, NamedTemporary, InPlaceShrinking, InPlaceGrowing, NewFile };
+enum class Scene {
+  Replace,
+  NamedTemporary,
+  InPlaceShrinking,
+  InPlaceGrowing,
+  NewFile,
+  NewFileWithoutTemporary
+};
 
 const char* NameOf(Scene scene) {
   switch (scene) {
@@ -82,12 +89,15 @@ const char* NameOf(Scene scene) {
       return "InPlaceGrowing";
     case Scene::NewFile:
       return "NewFile";
+    case Scene::NewFileWithoutTemporary:
+      return "NewFileWithoutTemporary";
   }
   return "";
 }
 
 // Root replaces a set-ID file of another user; a hard-linked file is written in place,
-// over a longer or a shorter old content; a new file is made.
+// over a longer or a shorter old content; a new file is made, with a temporary file or, in a
+// folder that takes none, directly.
 void Prepare(FakeFiles& os, Scene scene) {
   os.effectiveUser = 0;
   switch (scene) {
@@ -108,6 +118,9 @@ void Prepare(FakeFiles& os, Scene scene) {
       break;
     case Scene::NewFile:
       break;
+    case Scene::NewFileWithoutTemporary:
+      os.RefuseNewFilesIn(kFolder);
+      break;
   }
 }
 
@@ -121,6 +134,11 @@ struct FailureRow {
 void PrintTo(const FailureRow& row, std::ostream* out) {
   *out << NameOf(row.scene) << ", call " << testing::NameOf(row.call) << " #" << row.occurrence
        << " fails with " << row.code;
+}
+
+std::string RowName(const ::testing::TestParamInfo<FailureRow>& info) {
+  return std::string(NameOf(info.param.scene)) + "_" + testing::NameOf(info.param.call) +
+         std::to_string(info.param.occurrence);
 }
 
 class OutputFileFailure : public ::testing::TestWithParam<FailureRow> {};
@@ -143,7 +161,8 @@ TEST_P(OutputFileFailure, ReportsTheCodeAndLeavesTheFolderAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, OutputFileFailure,
-    ::testing::Values(FailureRow{Scene::Replace, Call::OpenExisting, 1, 5},
+    ::testing::Values(FailureRow{Scene::Replace, Call::Resolve, 1, 3},
+                      FailureRow{Scene::Replace, Call::OpenExisting, 1, 5},
                       FailureRow{Scene::Replace, Call::Lock, 1, 32},
                       FailureRow{Scene::Replace, Call::CreateTemporary, 1, 112},
                       // An I/O error is a failure, not a reason to write in place.
@@ -172,38 +191,57 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureRow{Scene::NewFile, Call::Write, 4, 112},
                       FailureRow{Scene::NewFile, Call::Flush, 1, 1117},
                       FailureRow{Scene::NewFile, Call::Name, 1, 5},
-                      FailureRow{Scene::NewFile, Call::Replace, 1, 5}),
-    [](const auto& row) {
-      return std::string(NameOf(row.param.scene)) + "_" + testing::NameOf(row.param.call) +
-             std::to_string(row.param.occurrence);
-    });
+                      FailureRow{Scene::NewFile, Call::Replace, 1, 5},
+                      FailureRow{Scene::NewFileWithoutTemporary, Call::CreateNew, 1, 5},
+                      FailureRow{Scene::NewFileWithoutTemporary, Call::Write, 1, 112},
+                      FailureRow{Scene::NewFileWithoutTemporary, Call::Flush, 1, 1117},
+                      FailureRow{Scene::NewFileWithoutTemporary, Call::Close, 1, 1117}),
+    RowName);
 
-TEST(OutputFileWriteBack, AFailingWriteBackStillReportsTheFirstFailure) {
+// When putting the saved bytes back fails too, the old list is no longer whole: that
+// failure is the one reported, not the one before it.
+class OutputFileWriteBack : public ::testing::TestWithParam<FailureRow> {};
+
+TEST_P(OutputFileWriteBack, ReportsTheWriteBacksOwnFailure) {
+  const FailureRow& row = GetParam();
   FakeFiles os;
-  Prepare(os, Scene::InPlaceShrinking);
+  Prepare(os, row.scene);
   os.FailOn(Call::WriteAt, 1, 112);
-  os.FailOn(Call::WriteAt, 2, 1117);
-  EXPECT_EQ(WriteLines(os, kList), 112);
+  os.FailOn(row.call, row.occurrence, row.code);
+  EXPECT_EQ(WriteLines(os, kList), row.code);
   EXPECT_EQ(os.OpenFiles(), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Steps, OutputFileWriteBack,
+    ::testing::Values(FailureRow{Scene::InPlaceShrinking, Call::WriteAt, 2, 1117},
+                      FailureRow{Scene::InPlaceShrinking, Call::SetLength, 1, 5},
+                      FailureRow{Scene::InPlaceShrinking, Call::Flush, 1, 1117},
+                      FailureRow{Scene::InPlaceGrowing, Call::SetLength, 1, 1117}),
+    RowName);
+
 // ---- What a success keeps
 
+// By root, and by the file's owner, whose every write and change of owner clears the
+// set-ID bits: the mode is set after both.
 TEST(OutputFileSuccess, AReplacementKeepsSetIdBitsOwnerAndGroup) {
-  FakeFiles os;
-  Prepare(os, Scene::Replace);
-  ASSERT_EQ(WriteLines(os, kList), 0);
-  const auto written = os.FileAt(kList);
-  EXPECT_EQ(written->bytes, kNewContent);
-  EXPECT_EQ(written->flushed, kNewContent);
-  EXPECT_EQ(written->mode, 06775u);
-  EXPECT_EQ(written->owner, 1000u);
-  EXPECT_EQ(written->group, 100u);
-  EXPECT_EQ(os.NamesIn(kFolder), std::vector<std::string>{"list.mux"});
-  EXPECT_LT(IndexOf(os.Calls(), Call::SetOwner), IndexOf(os.Calls(), Call::SetMode));
-  // Named only once complete and on disk.
-  EXPECT_LT(IndexOf(os.Calls(), Call::Flush), IndexOf(os.Calls(), Call::Name));
-  EXPECT_EQ(os.OpenFiles(), 0);
+  for (const unsigned writer : {0u, 1000u}) {
+    SCOPED_TRACE(writer);
+    FakeFiles os;
+    Prepare(os, Scene::Replace);
+    os.effectiveUser = writer;
+    ASSERT_EQ(WriteLines(os, kList), 0);
+    const auto written = os.FileAt(kList);
+    EXPECT_EQ(written->bytes, kNewContent);
+    EXPECT_EQ(written->flushed, kNewContent);
+    EXPECT_EQ(written->mode, 06775u);
+    EXPECT_EQ(written->owner, 1000u);
+    EXPECT_EQ(written->group, 100u);
+    EXPECT_EQ(os.NamesIn(kFolder), std::vector<std::string>{"list.mux"});
+    // Named only once complete and on disk.
+    EXPECT_LT(IndexOf(os.Calls(), Call::Flush), IndexOf(os.Calls(), Call::Name));
+    EXPECT_EQ(os.OpenFiles(), 0);
+  }
 }
 
 // The same file keeps its content, its names and its owner: it is written in place.
@@ -270,15 +308,6 @@ TEST(OutputFileSuccess, ANewFileIsCreatedDirectlyWhenItsReplaceIsRefused) {
   EXPECT_EQ(os.NamesIn(kFolder), std::vector<std::string>{"list.mux"});
 }
 
-TEST(OutputFileFailure, AFileCreatedDirectlyIsRemovedAgainOnFailure) {
-  FakeFiles os;
-  os.RefuseNewFilesIn(kFolder);
-  os.FailOn(Call::Write, 2, 112);
-  EXPECT_EQ(WriteLines(os, kList), 112);
-  EXPECT_TRUE(os.NamesIn(kFolder).empty());
-  EXPECT_EQ(os.OpenFiles(), 0);
-}
-
 // Once cut to the new length, the old content cannot come back: the new one, already on
 // disk, stands.
 TEST(OutputFileSuccess, AFailingFlushAfterTheCutKeepsTheNewContent) {
@@ -296,67 +325,6 @@ TEST(OutputFileSuccess, NulInThePathIsRefusedBeforeAnyCall) {
   EXPECT_EQ(WriteLines(os, kList + std::string("\0x", 2)), 123);
   EXPECT_TRUE(os.Calls().empty());
   EXPECT_EQ(os.FileAt(kList)->bytes, "old");
-}
-
-// ---- Symbolic links
-
-struct LinkRow {
-  const char* name;
-  bool sharedSticky;
-  unsigned linkOwner;
-  int code;
-};
-
-void PrintTo(const LinkRow& row, std::ostream* out) {
-  *out << row.name;
-}
-
-class OutputFileLink : public ::testing::TestWithParam<LinkRow> {};
-
-// The writer is user 1000, the folder belongs to user 0.
-TEST_P(OutputFileLink, FollowsALinkOnlyWhereItsOwnerMayRedirectTheWriter) {
-  const LinkRow& row = GetParam();
-  FakeFiles os;
-  const auto target = os.AddFile("/home/u/list.mux", "old", 0644);
-  target->owner = 1000;
-  os.AddSymlink(kList, "/home/u/list.mux", row.linkOwner);
-  if (row.sharedSticky)
-    os.MakeSharedSticky(kFolder, 0);
-
-  EXPECT_EQ(WriteLines(os, kList), row.code);
-
-  EXPECT_EQ(os.NamesIn(kFolder), std::vector<std::string>{"list.mux -> /home/u/list.mux"});
-  EXPECT_EQ(os.FileAt("/home/u/list.mux")->bytes, row.code == 0 ? kNewContent : "old");
-  EXPECT_EQ(os.NamesIn("/home/u"), std::vector<std::string>{"list.mux"});
-}
-
-INSTANTIATE_TEST_SUITE_P(Owners, OutputFileLink,
-                         ::testing::Values(LinkRow{"PlainFolder", false, 2000, 0},
-                                           LinkRow{"SharedFolderOwnLink", true, 1000, 0},
-                                           LinkRow{"SharedFolderOwnersLink", true, 0, 0},
-                                           LinkRow{"SharedFolderForeignLink", true, 2000, 5}),
-                         [](const auto& row) { return std::string(row.param.name); });
-
-TEST(OutputFileLinkChain, ALinkFurtherOnPlantedByAnotherUserIsRefusedToo) {
-  FakeFiles os;
-  os.AddFile("/home/u/list.mux", "old", 0644);
-  os.MakeSharedSticky("/t", 0);
-  os.AddSymlink("/t/hop", "/home/u/list.mux", 2000);
-  os.AddSymlink(kList, "/t/hop", 1000);
-  EXPECT_EQ(WriteLines(os, kList), 5);
-  EXPECT_EQ(os.FileAt("/home/u/list.mux")->bytes, "old");
-
-  os.AddSymlink("/t/hop", "/home/u/list.mux", 1000);
-  EXPECT_EQ(WriteLines(os, kList), 0);
-  EXPECT_EQ(os.FileAt("/home/u/list.mux")->bytes, kNewContent);
-}
-
-TEST(OutputFileLinkDangling, ALinkToNothingGetsTheNewFileWhereItPoints) {
-  FakeFiles os;
-  os.AddSymlink(kList, "/home/u/list.mux", 1000);
-  ASSERT_EQ(WriteLines(os, kList), 0);
-  EXPECT_EQ(os.FileAt("/home/u/list.mux")->bytes, kNewContent);
-  EXPECT_EQ(os.NamesIn(kFolder), std::vector<std::string>{"list.mux -> /home/u/list.mux"});
 }
 
 TEST(OutputFileKinds, FolderIsRefusedAndADeviceWrittenLineByLine) {

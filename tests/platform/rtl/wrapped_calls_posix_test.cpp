@@ -1,0 +1,230 @@
+// The writer's system calls made to fail, where no real situation fails them on purpose:
+// each interrupted by a signal (EINTR) once before it goes through, as a signal handler
+// installed without SA_RESTART would make it, or one of them failing outright. The calls
+// are wrapped at link time (-Wl,--wrap=NAME, see CMakeLists.txt), which reaches the runtime
+// layer below its seam.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/rtl/os_posix.h"
+#include "tests/core/test_folder.h"
+#include "tests/platform/rtl/write_text.h"
+
+namespace {
+
+bool armed = false;  // only while the writer runs: the test's own calls go through
+// Every call interrupted once, or the first call of this name failing with this error.
+bool interruptEach = false;
+std::string failingCall;
+int failure = 0;
+bool retrying = false;  // the call before was interrupted: this one goes through
+std::map<std::string, int> interrupted;
+
+// True, with errno set, when the call is to fail instead of being made.
+bool Interrupt(const char* call) {
+  if (!armed)
+    return false;
+  if (call == failingCall) {
+    failingCall.clear();
+    errno = failure;
+    return true;
+  }
+  if (!interruptEach || retrying) {
+    retrying = false;
+    return false;
+  }
+  retrying = true;
+  ++interrupted[call];
+  errno = EINTR;
+  return true;
+}
+
+}  // namespace
+
+// The mode argument, which open and openat read only for these flags.
+static mode_t ModeOf(int flags, va_list rest) {
+  const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+  return creates ? static_cast<mode_t>(va_arg(rest, int)) : 0;
+}
+
+extern "C" {
+int __real_open(const char* path, int flags, ...);
+int __real_openat(int folder, const char* path, int flags, ...);
+int __real_fcntl(int fd, int command, ...);
+int __real_fstat(int fd, struct stat* info);
+int __real_fstatat(int folder, const char* path, struct stat* info, int flags);
+int __real_fstatfs(int fd, struct statfs* info);
+ssize_t __real_readlinkat(int folder, const char* path, char* buffer, size_t size);
+int __real_flock(int fd, int operation);
+int __real_fchown(int fd, uid_t owner, gid_t group);
+int __real_fchmod(int fd, mode_t mode);
+ssize_t __real_write(int fd, const void* data, size_t size);
+ssize_t __real_pwrite(int fd, const void* data, size_t size, off_t offset);
+ssize_t __real_pread(int fd, void* data, size_t size, off_t offset);
+int __real_fallocate(int fd, int mode, off_t offset, off_t size);
+int __real_ftruncate(int fd, off_t size);
+int __real_fsync(int fd);
+int __real_linkat(int from, const char* fromPath, int to, const char* toPath, int flags);
+int __real_renameat(int from, const char* fromPath, int to, const char* toPath);
+
+int __wrap_open(const char* path, int flags, ...) {
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = ModeOf(flags, rest);
+  va_end(rest);
+  return Interrupt("open") ? -1 : __real_open(path, flags, mode);
+}
+int __wrap_openat(int folder, const char* path, int flags, ...) {
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = ModeOf(flags, rest);
+  va_end(rest);
+  return Interrupt("openat") ? -1 : __real_openat(folder, path, flags, mode);
+}
+int __wrap_fcntl(int fd, int command, ...) {
+  va_list rest;
+  va_start(rest, command);
+  void* argument = va_arg(rest, void*);
+  va_end(rest);
+  return Interrupt("fcntl") ? -1 : __real_fcntl(fd, command, argument);
+}
+int __wrap_fstat(int fd, struct stat* info) {
+  return Interrupt("fstat") ? -1 : __real_fstat(fd, info);
+}
+int __wrap_fstatat(int folder, const char* path, struct stat* info, int flags) {
+  return Interrupt("fstatat") ? -1 : __real_fstatat(folder, path, info, flags);
+}
+int __wrap_fstatfs(int fd, struct statfs* info) {
+  return Interrupt("fstatfs") ? -1 : __real_fstatfs(fd, info);
+}
+ssize_t __wrap_readlinkat(int folder, const char* path, char* buffer, size_t size) {
+  return Interrupt("readlinkat") ? -1 : __real_readlinkat(folder, path, buffer, size);
+}
+int __wrap_flock(int fd, int operation) {
+  return Interrupt("flock") ? -1 : __real_flock(fd, operation);
+}
+int __wrap_fchown(int fd, uid_t owner, gid_t group) {
+  return Interrupt("fchown") ? -1 : __real_fchown(fd, owner, group);
+}
+int __wrap_fchmod(int fd, mode_t mode) {
+  return Interrupt("fchmod") ? -1 : __real_fchmod(fd, mode);
+}
+ssize_t __wrap_write(int fd, const void* data, size_t size) {
+  return Interrupt("write") ? -1 : __real_write(fd, data, size);
+}
+ssize_t __wrap_pwrite(int fd, const void* data, size_t size, off_t offset) {
+  return Interrupt("pwrite") ? -1 : __real_pwrite(fd, data, size, offset);
+}
+ssize_t __wrap_pread(int fd, void* data, size_t size, off_t offset) {
+  return Interrupt("pread") ? -1 : __real_pread(fd, data, size, offset);
+}
+int __wrap_fallocate(int fd, int mode, off_t offset, off_t size) {
+  return Interrupt("fallocate") ? -1 : __real_fallocate(fd, mode, offset, size);
+}
+int __wrap_ftruncate(int fd, off_t size) {
+  return Interrupt("ftruncate") ? -1 : __real_ftruncate(fd, size);
+}
+int __wrap_fsync(int fd) {
+  return Interrupt("fsync") ? -1 : __real_fsync(fd);
+}
+int __wrap_linkat(int from, const char* fromPath, int to, const char* toPath, int flags) {
+  return Interrupt("linkat") ? -1 : __real_linkat(from, fromPath, to, toPath, flags);
+}
+int __wrap_renameat(int from, const char* fromPath, int to, const char* toPath) {
+  return Interrupt("renameat") ? -1 : __real_renameat(from, fromPath, to, toPath);
+}
+}
+
+namespace rtl {
+namespace {
+
+namespace fs = std::filesystem;
+using mux::testing::ReadBytes;
+using mux::testing::TestFolder;
+using mux::testing::WriteBytes;
+
+const std::string& kNew = testing::kThreeLines;
+
+// Writes kNew with the calls failing as set up; gives the failure code, or 0.
+int WriteArmed(const std::string& path, bool unnamedTemporaries = true) {
+  PosixFiles files(unnamedTemporaries);
+  armed = true;
+  retrying = false;
+  const int code = testing::WriteText(files, path, kNew);
+  armed = false;
+  return code;
+}
+
+int WriteInterrupted(const std::string& path, bool unnamedTemporaries = true) {
+  interruptEach = true;
+  const int code = WriteArmed(path, unnamedTemporaries);
+  interruptEach = false;
+  return code;
+}
+
+TEST(InterruptedCalls, AreRepeatedInEveryWayOfWritingTheList) {
+  interrupted.clear();
+  TestFolder folder;
+  const std::string list = folder / "list.mux";
+
+  // New, through a link in its folder, then replaced.
+  fs::create_directory(folder / "real");
+  fs::create_directory_symlink(folder / "real", folder / "via");
+  EXPECT_EQ(WriteInterrupted(folder / "via/list.mux"), 0);
+  EXPECT_EQ(ReadBytes(folder / "real/list.mux"), kNew);
+  WriteBytes(list, std::string(300, 'o'));
+  EXPECT_EQ(WriteInterrupted(list), 0);
+  EXPECT_EQ(ReadBytes(list), kNew);
+  // With a named temporary file.
+  WriteBytes(list, "old");
+  EXPECT_EQ(WriteInterrupted(list, false), 0);
+  EXPECT_EQ(ReadBytes(list), kNew);
+  // In place, over a longer and a shorter list.
+  fs::create_hard_link(list, folder / "partner.mux");
+  for (const std::string& old : {std::string(300, 'o'), std::string("old")}) {
+    WriteBytes(list, old);
+    EXPECT_EQ(WriteInterrupted(list), 0);
+    EXPECT_EQ(ReadBytes(folder / "partner.mux"), kNew);
+  }
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"list.mux", "partner.mux", "real", "via"}));
+
+  for (const char* call :
+       {"open", "openat", "fcntl", "fstat", "fstatat", "fstatfs", "readlinkat", "flock", "fchmod",
+        "write", "pwrite", "pread", "fallocate", "ftruncate", "fsync", "linkat", "renameat"})
+    EXPECT_GT(interrupted[call], 0) << call << " was never interrupted";
+}
+
+// Looking at the opened file, and opening it again for reading, can fail for other reasons
+// than a lack of permission: such a failure is reported as what it is.
+TEST(FailingCalls, AFailingFstatOrReopenIsReportedWithItsOwnCode) {
+  struct Row {
+    const char* call;
+    int error;
+    int code;
+  };
+  for (const Row& row : {Row{"fstat", EIO, 1117}, Row{"open", EIO, 1117}, Row{"open", ENOSPC, 112},
+                         Row{"open", EMFILE, 4}}) {
+    SCOPED_TRACE(std::string(row.call) + " " + std::to_string(row.error));
+    TestFolder folder;
+    const std::string list = folder / "list.mux";
+    WriteBytes(list, "old");
+    failingCall = row.call;
+    failure = row.error;
+    EXPECT_EQ(WriteArmed(list), row.code);
+    EXPECT_TRUE(failingCall.empty()) << "never called";
+    EXPECT_EQ(ReadBytes(list), "old");
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+  }
+}
+
+}  // namespace
+}  // namespace rtl
