@@ -1,0 +1,183 @@
+// What a Windows screen reader reads from the window: every object is asked for through
+// MSAA by its window, as a screen reader asks (AccessibleObjectFromWindow), never taken
+// from the window's code.
+// windows.h first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+#include <oleacc.h>
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/vcl/application.h"
+#include "platform/vcl/win32/native.h"
+#include "tests/ui/window_test_kit.h"
+
+namespace {
+
+using namespace vcl;
+
+// MinGW's import library holds an import stub under IID_IAccessible, not the GUID.
+// STATE_SYSTEM_NORMAL, which MinGW's header lacks: no state bit set.
+constexpr LONG kStateNormal = 0;
+
+constexpr IID kIidAccessible = {
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+struct MsaaRow {
+  std::string window;  // the control's name, for the failure message
+  LONG role;
+  std::wstring name;
+  std::wstring description;
+  std::wstring value;
+  std::wstring shortcut;
+  std::wstring defaultAction;
+  LONG state;
+  bool operator==(const MsaaRow&) const = default;
+};
+
+void PrintTo(const MsaaRow& row, std::ostream* out) {
+  *out << row.window << " role " << row.role << ' ' << testing::PrintToString(row.name) << ' '
+       << testing::PrintToString(row.description) << " value " << testing::PrintToString(row.value)
+       << " shortcut " << testing::PrintToString(row.shortcut) << " action "
+       << testing::PrintToString(row.defaultAction) << " state " << row.state;
+}
+
+std::wstring Ascii(const std::string& text) {
+  return std::wstring(text.begin(), text.end());
+}
+
+// The accessible object of a window's client area, as a screen reader gets it.
+class Msaa {
+ public:
+  explicit Msaa(HWND window) {
+    const HRESULT result =
+        AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
+                                   reinterpret_cast<void**>(&object_));
+    EXPECT_EQ(result, S_OK);
+  }
+  ~Msaa() {
+    if (object_ != nullptr)
+      object_->Release();
+  }
+  Msaa(const Msaa&) = delete;
+  Msaa& operator=(const Msaa&) = delete;
+
+  MsaaRow Row(std::string window) const {
+    if (object_ == nullptr)
+      return {std::move(window), -1, L"<no object>", {}, {}, {}, {}, -1};
+    return {std::move(window),
+            Number(&IAccessible::get_accRole),
+            Text(&IAccessible::get_accName),
+            Text(&IAccessible::get_accDescription),
+            Text(&IAccessible::get_accValue),
+            Text(&IAccessible::get_accKeyboardShortcut),
+            Text(&IAccessible::get_accDefaultAction),
+            Number(&IAccessible::get_accState)};
+  }
+
+  HRESULT DoDefaultAction() const { return object_->accDoDefaultAction(Self()); }
+
+ private:
+  static VARIANT Self() {
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    return self;
+  }
+
+  std::wstring Text(HRESULT (STDMETHODCALLTYPE IAccessible::*query)(VARIANT, BSTR*)) const {
+    BSTR text = nullptr;
+    if ((object_->*query)(Self(), &text) != S_OK || text == nullptr)
+      return {};
+    std::wstring copy(text, SysStringLen(text));
+    SysFreeString(text);
+    return copy;
+  }
+
+  LONG Number(HRESULT (STDMETHODCALLTYPE IAccessible::*query)(VARIANT, VARIANT*)) const {
+    VARIANT number{};
+    if ((object_->*query)(Self(), &number) != S_OK || number.vt != VT_I4)
+      return -1;
+    return number.lVal;
+  }
+
+  IAccessible* object_ = nullptr;
+};
+
+class ScreenReader : public ShownWizardTest {
+ protected:
+  HWND Handle(const std::string& name) const {
+    if (name == "fmMain")
+      return form_->Native().Handle();
+    return dynamic_cast<TControl&>(*form_->FindComponent(name)).Native().Handle();
+  }
+
+  std::vector<MsaaRow> Read(const std::vector<MsaaRow>& expected) const {
+    std::vector<MsaaRow> rows;
+    for (const MsaaRow& row : expected)
+      rows.push_back(Msaa(Handle(row.window)).Row(row.window));
+    return rows;
+  }
+};
+
+MsaaRow Speaker(const char* code, const wchar_t* spoken, int key) {
+  const std::wstring speaker = std::wstring(spoken) + L" speaker";
+  const std::wstring shortcut = L"Ctrl+" + std::to_wstring(key);
+  return {std::string("sbt") + code,
+          ROLE_SYSTEM_PUSHBUTTON,
+          speaker,
+          speaker + L", " + shortcut + L": no file chosen",
+          L"",
+          shortcut,
+          L"Press",
+          kStateNormal};
+}
+
+MsaaRow Field(const char* code, const wchar_t* name) {
+  return {std::string("st") + code, ROLE_SYSTEM_STATICTEXT, name, L"", L"", L"", L"",
+          STATE_SYSTEM_READONLY};
+}
+
+TEST_F(ScreenReader, HearsTheSpeakersTheFieldsAndTheWayThroughBeforeAndAfterAChoice) {
+  std::vector<MsaaRow> expected = {
+      Speaker("LF", L"Left front", 1),
+      Speaker("CF", L"Center front", 2),
+      Speaker("RF", L"Right front", 3),
+      Speaker("LS", L"Left surround", 4),
+      Speaker("RS", L"Right surround", 5),
+      Speaker("LFE", L"Low frequency effects", 6),
+      Field("LF", L"Left front file"),
+      Field("CF", L"Center front file"),
+      Field("RF", L"Right front file"),
+      Field("LS", L"Left surround file"),
+      Field("RS", L"Right surround file"),
+      Field("LFE", L"Low frequency effects file"),
+      Field("Mux", L"List file"),
+      {"fmMain", ROLE_SYSTEM_CLIENT, L"Vessiro MUX Wizard",
+       L"Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab "
+       L"moves between Save as, Cancel and OK, Enter presses the focused button, Esc cancels.",
+       L"", L"", L"", STATE_SYSTEM_FOCUSABLE},
+  };
+  EXPECT_EQ(Read(expected), expected);
+
+  // The default action opens the chooser, once the screen reader has its answer.
+  const std::string wav = folder_.MakeFile("take.wav");
+  chooser_.Answer(wav);
+  EXPECT_EQ(Msaa(Handle("sbtLF")).DoDefaultAction(), S_OK);
+  EXPECT_TRUE(chooser_.runs.empty()) << "the screen reader waited for the chooser";
+  Application->ProcessMessages();
+  ASSERT_EQ(chooser_.runs.size(), 1u);
+  EXPECT_EQ(chooser_.runs[0].Title, "Select WAV file for Left Front channel");
+
+  expected[0].description = L"Left front speaker, Ctrl+1: " + Ascii(wav);
+  expected[6].value = Ascii(wav);
+  EXPECT_EQ(Read(expected), expected);
+}
+
+}  // namespace
