@@ -112,10 +112,13 @@ class Msaa {
 
 class ScreenReader : public ShownWizardTest {
  protected:
+  TControl& Find(const std::string& name) const {
+    return dynamic_cast<TControl&>(*form_->FindComponent(name));
+  }
   HWND Handle(const std::string& name) const {
     if (name == "fmMain")
       return form_->Native().Handle();
-    return dynamic_cast<TControl&>(*form_->FindComponent(name)).Native().Handle();
+    return Find(name).Native().Handle();
   }
 
   std::vector<MsaaRow> Read(const std::vector<MsaaRow>& expected) const {
@@ -178,6 +181,41 @@ TEST_F(ScreenReader, HearsTheSpeakersTheFieldsAndTheWayThroughBeforeAndAfterACho
   expected[0].description = L"Left front speaker, Ctrl+1: " + Ascii(wav);
   expected[6].value = Ascii(wav);
   EXPECT_EQ(Read(expected), expected);
+}
+
+// The events a screen reader listens to, as the system hands them to a hook.
+std::vector<std::pair<DWORD, HWND>> events;
+
+void CALLBACK Record(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
+                     DWORD) {
+  if (object == OBJID_CLIENT && child == CHILDID_SELF)
+    events.emplace_back(event, window);
+}
+
+TEST_F(ScreenReader, IsToldWhenAChoiceChangesASpeakerAndItsField) {
+  events.clear();
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_DESCRIPTIONCHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, Record,
+                      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  chooser_.Answer(folder_.MakeFile("take.wav"));
+  EXPECT_EQ(Msaa(Handle("sbtCF")).DoDefaultAction(), S_OK);
+  Application->ProcessMessages();
+  UnhookWinEvent(hook);
+  const std::vector<std::pair<DWORD, HWND>> expected = {
+      {EVENT_OBJECT_VALUECHANGE, Handle("stCF")},
+      {EVENT_OBJECT_DESCRIPTIONCHANGE, Handle("sbtCF")},
+  };
+  EXPECT_EQ(events, expected);
+}
+
+TEST_F(ScreenReader, HearsADisabledSpeakerAsUnavailableAndCannotPressIt) {
+  Find("sbtRS").SetEnabled(false);
+  const Msaa speaker(Handle("sbtRS"));
+  EXPECT_EQ(speaker.Row("sbtRS").state, STATE_SYSTEM_UNAVAILABLE);
+  EXPECT_NE(speaker.DoDefaultAction(), S_OK);
+  Application->ProcessMessages();
+  EXPECT_TRUE(chooser_.runs.empty());
 }
 
 }  // namespace
