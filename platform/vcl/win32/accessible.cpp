@@ -3,6 +3,7 @@
 // windows.h first: the other system headers build on it.
 // clang-format off
 #include <windows.h>
+#include <objbase.h>
 #include <oleacc.h>
 // clang-format on
 
@@ -25,8 +26,8 @@ constexpr IID kIidOleWindow = {0x00000114, 0x0000, 0x0000, {0xc0, 0, 0, 0, 0, 0,
 constexpr IID kIidAccessible = {
     0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
-// OLEACC and OLEAUT32 are loaded when a screen reader first asks, not as imports: the
-// program's start stays without them, and it still starts where they are missing.
+// OLEACC, OLEAUT32 and OLE32 are loaded when a screen reader first asks, not as imports:
+// the program's start stays without them, and it still starts where they are missing.
 struct TAccessibilityLibrary {
   decltype(&CreateStdAccessibleObject) CreateStandard;
   decltype(&LresultFromObject) ResultFromObject;
@@ -36,6 +37,16 @@ struct TAccessibilityLibrary {
 const TAccessibilityLibrary* AccessibilityLibrary() {
   static const std::optional<TAccessibilityLibrary> library =
       []() -> std::optional<TAccessibilityLibrary> {
+    // A screen reader in another process calls in through COM. In a single-threaded
+    // apartment its calls arrive through this thread's message loop, where the controls
+    // live; without one they would run on COM's own threads, beside the window's.
+    HMODULE ole = LoadSystemLibrary(L"ole32.dll");
+    const auto initialize = LibraryFunction<decltype(&CoInitializeEx)>(ole, "CoInitializeEx");
+    if (initialize == nullptr)
+      return std::nullopt;
+    const HRESULT apartment = initialize(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(apartment) && apartment != RPC_E_CHANGED_MODE)
+      return std::nullopt;
     HMODULE oleacc = LoadSystemLibrary(L"oleacc.dll");
     HMODULE oleaut = LoadSystemLibrary(L"oleaut32.dll");
     TAccessibilityLibrary loaded{

@@ -29,8 +29,8 @@ constexpr LONG kStateNormal = 0;
 constexpr IID kIidAccessible = {
     0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
+// One object as a screen reader hears it; its name says which it is.
 struct MsaaRow {
-  std::string window;  // the control's name, for the failure message
   LONG role;
   std::wstring name;
   std::wstring description;
@@ -42,7 +42,7 @@ struct MsaaRow {
 };
 
 void PrintTo(const MsaaRow& row, std::ostream* out) {
-  *out << row.window << " role " << row.role << ' ' << testing::PrintToString(row.name) << ' '
+  *out << "role " << row.role << ' ' << testing::PrintToString(row.name) << ' '
        << testing::PrintToString(row.description) << " value " << testing::PrintToString(row.value)
        << " shortcut " << testing::PrintToString(row.shortcut) << " action "
        << testing::PrintToString(row.defaultAction) << " state " << row.state;
@@ -68,16 +68,12 @@ class Msaa {
   Msaa(const Msaa&) = delete;
   Msaa& operator=(const Msaa&) = delete;
 
-  MsaaRow Row(std::string window) const {
+  MsaaRow Row() const {
     if (object_ == nullptr)
-      return {std::move(window), -1, L"<no object>", {}, {}, {}, {}, -1};
-    return {std::move(window),
-            Number(&IAccessible::get_accRole),
-            Text(&IAccessible::get_accName),
-            Text(&IAccessible::get_accDescription),
-            Text(&IAccessible::get_accValue),
-            Text(&IAccessible::get_accKeyboardShortcut),
-            Text(&IAccessible::get_accDefaultAction),
+      return {-1, L"<no object>", {}, {}, {}, {}, -1};
+    return {Number(&IAccessible::get_accRole),           Text(&IAccessible::get_accName),
+            Text(&IAccessible::get_accDescription),      Text(&IAccessible::get_accValue),
+            Text(&IAccessible::get_accKeyboardShortcut), Text(&IAccessible::get_accDefaultAction),
             Number(&IAccessible::get_accState)};
   }
 
@@ -110,6 +106,50 @@ class Msaa {
   IAccessible* object_ = nullptr;
 };
 
+MsaaRow Speaker(const wchar_t* spoken, int key) {
+  const std::wstring speaker = std::wstring(spoken) + L" speaker";
+  const std::wstring shortcut = L"Ctrl+" + std::to_wstring(key);
+  return {ROLE_SYSTEM_PUSHBUTTON,
+          speaker,
+          speaker + L", " + shortcut + L": no file chosen",
+          L"",
+          shortcut,
+          L"Press",
+          kStateNormal};
+}
+
+MsaaRow Field(const wchar_t* name) {
+  return {ROLE_SYSTEM_STATICTEXT, name, L"", L"", L"", L"", STATE_SYSTEM_READONLY};
+}
+
+// The speakers, the path fields and the form, before any choice.
+std::vector<MsaaRow> TableBeforeAChoice() {
+  return {
+      Speaker(L"Left front", 1),
+      Speaker(L"Center front", 2),
+      Speaker(L"Right front", 3),
+      Speaker(L"Left surround", 4),
+      Speaker(L"Right surround", 5),
+      Speaker(L"Low frequency effects", 6),
+      Field(L"Left front file"),
+      Field(L"Center front file"),
+      Field(L"Right front file"),
+      Field(L"Left surround file"),
+      Field(L"Right surround file"),
+      Field(L"Low frequency effects file"),
+      Field(L"List file"),
+      {ROLE_SYSTEM_CLIENT, L"Vessiro MUX Wizard",
+       L"Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab "
+       L"moves between Save as, Cancel and OK, Enter presses the focused button, Esc cancels.",
+       L"", L"", L"", STATE_SYSTEM_FOCUSABLE},
+  };
+}
+
+// The windows of the table's rows, in its order.
+const char* const kTableWindows[] = {"sbtLF",  "sbtCF", "sbtRF", "sbtLS", "sbtRS",
+                                     "sbtLFE", "stLF",  "stCF",  "stRF",  "stLS",
+                                     "stRS",   "stLFE", "stMux", "fmMain"};
+
 class ScreenReader : public ShownWizardTest {
  protected:
   TControl& Find(const std::string& name) const {
@@ -121,53 +161,17 @@ class ScreenReader : public ShownWizardTest {
     return Find(name).Native().Handle();
   }
 
-  std::vector<MsaaRow> Read(const std::vector<MsaaRow>& expected) const {
+  std::vector<MsaaRow> ReadTable() const {
     std::vector<MsaaRow> rows;
-    for (const MsaaRow& row : expected)
-      rows.push_back(Msaa(Handle(row.window)).Row(row.window));
+    for (const char* window : kTableWindows)
+      rows.push_back(Msaa(Handle(window)).Row());
     return rows;
   }
 };
 
-MsaaRow Speaker(const char* code, const wchar_t* spoken, int key) {
-  const std::wstring speaker = std::wstring(spoken) + L" speaker";
-  const std::wstring shortcut = L"Ctrl+" + std::to_wstring(key);
-  return {std::string("sbt") + code,
-          ROLE_SYSTEM_PUSHBUTTON,
-          speaker,
-          speaker + L", " + shortcut + L": no file chosen",
-          L"",
-          shortcut,
-          L"Press",
-          kStateNormal};
-}
-
-MsaaRow Field(const char* code, const wchar_t* name) {
-  return {std::string("st") + code, ROLE_SYSTEM_STATICTEXT, name, L"", L"", L"", L"",
-          STATE_SYSTEM_READONLY};
-}
-
 TEST_F(ScreenReader, HearsTheSpeakersTheFieldsAndTheWayThroughBeforeAndAfterAChoice) {
-  std::vector<MsaaRow> expected = {
-      Speaker("LF", L"Left front", 1),
-      Speaker("CF", L"Center front", 2),
-      Speaker("RF", L"Right front", 3),
-      Speaker("LS", L"Left surround", 4),
-      Speaker("RS", L"Right surround", 5),
-      Speaker("LFE", L"Low frequency effects", 6),
-      Field("LF", L"Left front file"),
-      Field("CF", L"Center front file"),
-      Field("RF", L"Right front file"),
-      Field("LS", L"Left surround file"),
-      Field("RS", L"Right surround file"),
-      Field("LFE", L"Low frequency effects file"),
-      Field("Mux", L"List file"),
-      {"fmMain", ROLE_SYSTEM_CLIENT, L"Vessiro MUX Wizard",
-       L"Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab "
-       L"moves between Save as, Cancel and OK, Enter presses the focused button, Esc cancels.",
-       L"", L"", L"", STATE_SYSTEM_FOCUSABLE},
-  };
-  EXPECT_EQ(Read(expected), expected);
+  std::vector<MsaaRow> expected = TableBeforeAChoice();
+  EXPECT_EQ(ReadTable(), expected);
 
   // The default action opens the chooser, once the screen reader has its answer.
   const std::string wav = folder_.MakeFile("take.wav");
@@ -180,7 +184,7 @@ TEST_F(ScreenReader, HearsTheSpeakersTheFieldsAndTheWayThroughBeforeAndAfterACho
 
   expected[0].description = L"Left front speaker, Ctrl+1: " + Ascii(wav);
   expected[6].value = Ascii(wav);
-  EXPECT_EQ(Read(expected), expected);
+  EXPECT_EQ(ReadTable(), expected);
 }
 
 // The events a screen reader listens to, as the system hands them to a hook.
@@ -212,10 +216,90 @@ TEST_F(ScreenReader, IsToldWhenAChoiceChangesASpeakerAndItsField) {
 TEST_F(ScreenReader, HearsADisabledSpeakerAsUnavailableAndCannotPressIt) {
   Find("sbtRS").SetEnabled(false);
   const Msaa speaker(Handle("sbtRS"));
-  EXPECT_EQ(speaker.Row("sbtRS").state, STATE_SYSTEM_UNAVAILABLE);
+  EXPECT_EQ(speaker.Row().state, STATE_SYSTEM_UNAVAILABLE);
   EXPECT_NE(speaker.DoDefaultAction(), S_OK);
   Application->ProcessMessages();
   EXPECT_TRUE(chooser_.runs.empty());
+}
+
+// The program itself, read from this process as a screen reader reads it: every call
+// crosses into the program through COM.
+class ScreenReaderInAnotherProcess : public testing::Test {
+ protected:
+  void SetUp() override {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::wstring command = L"\"" + Program() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &program_));
+    form_ = WaitForWindow(L"VessiroMuxForm", nullptr);
+    ASSERT_NE(form_, nullptr) << "the program showed no window";
+  }
+
+  void TearDown() override {
+    if (form_ != nullptr)
+      PostMessageW(form_, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(program_.hProcess, 10000) != WAIT_OBJECT_0) {
+      ADD_FAILURE() << "the program did not end when closed";
+      TerminateProcess(program_.hProcess, 1);
+    }
+    CloseHandle(program_.hThread);
+    CloseHandle(program_.hProcess);
+  }
+
+  // ctest names the program in the build machine's spelling; Wine shows / as drive Z:.
+  static std::wstring Program() {
+    std::string path = MUX_WIZARD_PROGRAM;
+    if (path.starts_with('/'))
+      path = "Z:" + path;
+    for (char& c : path)
+      c = c == '/' ? '\\' : c;
+    return Ascii(path);
+  }
+
+  // A top-level window of the program's by class or caption, once it is shown.
+  HWND WaitForWindow(const wchar_t* windowClass, const wchar_t* caption) const {
+    for (int i = 0; i < 200; ++i) {
+      HWND window = FindWindowW(windowClass, caption);
+      DWORD process = 0;
+      if (window != nullptr && GetWindowThreadProcessId(window, &process) &&
+          process == program_.dwProcessId && IsWindowVisible(window))
+        return window;
+      Sleep(50);
+    }
+    return nullptr;
+  }
+
+  PROCESS_INFORMATION program_{};
+  HWND form_ = nullptr;
+};
+
+bool IsTableRow(const MsaaRow& row) {
+  return row.name.ends_with(L" speaker") || row.name.ends_with(L" file");
+}
+
+TEST_F(ScreenReaderInAnotherProcess, HearsTheTableAndPressesASpeaker) {
+  // The form's children in the order a screen reader walks them, the labels and push
+  // buttons (the system's own) left out.
+  std::vector<MsaaRow> rows;
+  HWND leftFront = nullptr;
+  for (HWND child = GetWindow(form_, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    MsaaRow row = Msaa(child).Row();
+    if (row.name == L"Left front speaker")
+      leftFront = child;
+    if (IsTableRow(row))
+      rows.push_back(std::move(row));
+  }
+  rows.push_back(Msaa(form_).Row());
+  EXPECT_EQ(rows, TableBeforeAChoice());
+
+  ASSERT_NE(leftFront, nullptr);
+  EXPECT_EQ(Msaa(leftFront).DoDefaultAction(), S_OK);
+  HWND chooser = WaitForWindow(nullptr, L"Select WAV file for Left Front channel");
+  ASSERT_NE(chooser, nullptr) << "the default action opened no chooser";
+  PostMessageW(chooser, WM_CLOSE, 0, 0);
 }
 
 }  // namespace
