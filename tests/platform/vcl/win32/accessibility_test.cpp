@@ -240,7 +240,7 @@ class ScreenReaderInAnotherProcess : public testing::Test {
   void TearDown() override {
     if (form_ != nullptr)
       PostMessageW(form_, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(program_.hProcess, 10000) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(program_.hProcess, 30000) != WAIT_OBJECT_0) {
       ADD_FAILURE() << "the program did not end when closed";
       TerminateProcess(program_.hProcess, 1);
     }
@@ -260,7 +260,8 @@ class ScreenReaderInAnotherProcess : public testing::Test {
 
   // A top-level window of the program's by class or caption, once it is shown.
   HWND WaitForWindow(const wchar_t* windowClass, const wchar_t* caption) const {
-    for (int i = 0; i < 200; ++i) {
+    // Up to 30 s: a program's start is slow where Wine runs under an emulator.
+    for (int i = 0; i < 600; ++i) {
       HWND window = FindWindowW(windowClass, caption);
       DWORD process = 0;
       if (window != nullptr && GetWindowThreadProcessId(window, &process) &&
