@@ -238,6 +238,9 @@ class ScreenReaderInAnotherProcess : public testing::Test {
   }
 
   void TearDown() override {
+    CoUninitialize();
+    if (program_.hProcess == nullptr)
+      return;
     if (form_ != nullptr)
       PostMessageW(form_, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(program_.hProcess, 30000) != WAIT_OBJECT_0) {
