@@ -275,16 +275,21 @@ void TfmMain::DescribeControls() {
     DescribeChannel(c);
   }
   stMux->SetAccessibleName("List file");
+  SetAccessibleDescription(
+      "Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab "
+      "moves between Save as, Cancel and OK, Enter presses the focused button, Esc cancels.");
 }
 
 void TfmMain::DescribeChannel(const TChannelControls& c) {
   const std::size_t index = mux::IndexOf(c.Channel);
   const std::string& path = selection_.Paths[index];
   const std::string speaker = std::string(c.Spoken) + " speaker";
-  const std::string description = speaker + ", Ctrl+" + std::to_string(index + 1) + ": " +
-                                  (path.empty() ? "no file chosen" : vcl::TextOfPath(path));
+  const std::string shortcut = "Ctrl+" + std::to_string(index + 1);
+  const std::string description =
+      speaker + ", " + shortcut + ": " + (path.empty() ? "no file chosen" : vcl::TextOfPath(path));
   vcl::TSpeedButton* button = this->*c.Button;
   button->SetAccessibleName(speaker);
+  button->SetAccessibleShortcut(shortcut);
   button->SetAccessibleDescription(description);
   button->SetHint(description);
   (this->*c.PathField)->SetPathHint(path);

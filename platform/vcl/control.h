@@ -41,6 +41,9 @@ class TControl : public TComponent {
   void SetAccessibleName(const std::string& name);
   const std::string& AccessibleDescription() const { return accessibleDescription_; }
   void SetAccessibleDescription(const std::string& description);
+  // The key that reaches the control, as assistive technology announces it ("Ctrl+1").
+  const std::string& AccessibleShortcut() const { return accessibleShortcut_; }
+  void SetAccessibleShortcut(const std::string& shortcut);
 
   TForm& Owner() const { return owner_; }
   Impl& Native() const { return *impl_; }
@@ -54,6 +57,7 @@ class TControl : public TComponent {
   std::string hint_;
   std::string accessibleName_;
   std::string accessibleDescription_;
+  std::string accessibleShortcut_;
 };
 
 }  // namespace vcl

@@ -27,6 +27,9 @@ class TForm : public TComponent {
   void SetName(const std::string& name) override;
   std::string Caption() const;
   void SetCaption(const std::string& caption);
+  // What assistive technology reads out when the form opens, after its caption.
+  const std::string& AccessibleDescription() const { return accessibleDescription_; }
+  void SetAccessibleDescription(const std::string& description);
 
   // The area inside the frame, in screen pixels; the form cannot be resized.
   void SetClientSize(int width, int height);
@@ -91,6 +94,7 @@ class TForm : public TComponent {
   // Declared after the native form so that components go first and release their own.
   std::vector<std::unique_ptr<TComponent>> components_;
   TButton* cancelButton_ = nullptr;
+  std::string accessibleDescription_;
   int modalDepth_ = 0;
 };
 

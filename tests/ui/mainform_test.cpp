@@ -374,6 +374,7 @@ TEST_F(MainForm, SpeakersAndPathFieldsTellTheirNameStateAndShortcut) {
     const auto& button = Find<TSpeedButton>(std::string("sbt") + row.code);
     EXPECT_EQ(button.AccessibleName(), row.speaker);
     EXPECT_EQ(button.AccessibleDescription(), description);
+    EXPECT_EQ(button.AccessibleShortcut(), row.shortcut);
     EXPECT_EQ(button.Hint(), description);
     const auto& field = Find<TStaticText>(std::string("st") + row.code);
     EXPECT_EQ(field.AccessibleName(), row.field);
@@ -383,6 +384,11 @@ TEST_F(MainForm, SpeakersAndPathFieldsTellTheirNameStateAndShortcut) {
     check(row, "");
   EXPECT_EQ(Find("stMux").AccessibleName(), "List file");
   EXPECT_EQ(Find("stMux").Hint(), "");
+  // Read when the window opens: the only way to learn the keys without a mouse.
+  EXPECT_EQ(form_->AccessibleDescription(),
+            "Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab "
+            "moves between Save as, Cancel and OK, Enter presses the focused button, Esc "
+            "cancels.");
 
   ChooseAll();
   for (const Spoken& row : kSpoken)

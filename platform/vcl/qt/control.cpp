@@ -73,4 +73,10 @@ void TControl::SetAccessibleDescription(const std::string& description) {
   impl_->widget->setAccessibleDescription(QString::fromLocal8Bit(description));
 }
 
+void TControl::SetAccessibleShortcut(const std::string& shortcut) {
+  // Kept only: Qt announces a button's key binding from a real shortcut of the button,
+  // which would bypass the form's own shortcut rule; the description says it instead.
+  accessibleShortcut_ = shortcut;
+}
+
 }  // namespace vcl

@@ -118,6 +118,13 @@ void TForm::SetCaption(const std::string& caption) {
   impl_->setWindowTitle(QString::fromLocal8Bit(caption));
 }
 
+void TForm::SetAccessibleDescription(const std::string& description) {
+  if (description == accessibleDescription_)
+    return;
+  accessibleDescription_ = description;
+  impl_->setAccessibleDescription(QString::fromLocal8Bit(description));
+}
+
 void TForm::SetClientSize(int width, int height) {
   impl_->setFixedSize(width, height);
 }

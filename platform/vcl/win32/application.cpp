@@ -54,6 +54,16 @@ ATOM RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH backgrou
   return RegisterClassExW(&windowClass);
 }
 
+HMODULE LoadSystemLibrary(const wchar_t* fileName) {
+  wchar_t path[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(path, MAX_PATH);
+  if (length == 0 || length + 1 + static_cast<UINT>(lstrlenW(fileName)) >= MAX_PATH)
+    return nullptr;
+  lstrcatW(path, L"\\");
+  lstrcatW(path, fileName);
+  return LoadLibraryW(path);
+}
+
 }  // namespace win32
 
 TApplication::TApplication(int /*argc*/, char** /*argv*/) : impl_(std::make_unique<Impl>()) {

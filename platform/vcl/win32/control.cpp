@@ -35,6 +35,15 @@ void TControl::Impl::Attach(TControl& control) {
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
+win32::TAccessibleFacts TControl::Impl::AccessibleFacts() const {
+  win32::TAccessibleFacts facts;
+  facts.Name = control_->AccessibleName();
+  facts.Description = control_->AccessibleDescription();
+  facts.KeyboardShortcut = control_->AccessibleShortcut();
+  facts.Focusable = control_->TabStop();
+  return facts;
+}
+
 TControl* TControl::Impl::FromHandle(HWND handle) {
   if (handle == nullptr)
     return nullptr;
@@ -117,10 +126,21 @@ void TControl::SetAccessibleName(const std::string& name) {
     return;
   accessibleName_ = name;
   impl_->Name(name);
+  if (impl_->Handle() != nullptr)
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, impl_->Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TControl::SetAccessibleDescription(const std::string& description) {
+  if (description == accessibleDescription_)
+    return;
   accessibleDescription_ = description;
+  // A screen reader that shows the control learns of its new state.
+  if (impl_->Handle() != nullptr)
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, impl_->Handle(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+void TControl::SetAccessibleShortcut(const std::string& shortcut) {
+  accessibleShortcut_ = shortcut;
 }
 
 }  // namespace vcl

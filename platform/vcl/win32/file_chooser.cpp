@@ -21,21 +21,9 @@ using FileDialogFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
 
 // COMDLG32 brings the shell's libraries and the print spooler with it: loading it when a
 // chooser first runs, rather than as an import, keeps them out of the program's start.
-// Named by its full path in the system folder, so that no other folder is searched.
 FileDialogFunction CommonDialogFunction(const char* name) {
-  static const HMODULE library = [] {
-    wchar_t path[MAX_PATH] = {};
-    const UINT length = GetSystemDirectoryW(path, MAX_PATH);
-    if (length == 0 || length + 14 >= MAX_PATH)
-      return HMODULE{};
-    lstrcatW(path, L"\\comdlg32.dll");
-    return LoadLibraryW(path);
-  }();
-  if (library == nullptr)
-    return nullptr;
-  // Through void (*)(): GetProcAddress's own type says nothing about the function's.
-  return reinterpret_cast<FileDialogFunction>(
-      reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+  static const HMODULE library = win32::LoadSystemLibrary(L"comdlg32.dll");
+  return win32::LibraryFunction<FileDialogFunction>(library, name);
 }
 
 // The wide common dialogs: the narrow ones put a look-alike in place of a character the

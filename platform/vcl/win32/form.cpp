@@ -124,8 +124,18 @@ LRESULT TForm::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kCreateToolTips:
       CreateToolTips();
       return 0;
+    case WM_GETOBJECT:
+      if (LRESULT object = win32::AccessibleObjectResult(handle_, wParam, lParam))
+        return object;
+      break;
   }
   return DefWindowProcW(handle_, message, wParam, lParam);
+}
+
+win32::TAccessibleFacts TForm::Impl::AccessibleFacts() const {
+  win32::TAccessibleFacts facts;
+  facts.Description = form_.AccessibleDescription();
+  return facts;
 }
 
 void TForm::Impl::PaintGraphics(HDC dc, POINT origin, const RECT& area) const {
@@ -252,6 +262,13 @@ std::string TForm::Caption() const {
 
 void TForm::SetCaption(const std::string& caption) {
   SetWindowTextW(impl_->Handle(), win32::WideFromUtf8(caption).c_str());
+}
+
+void TForm::SetAccessibleDescription(const std::string& description) {
+  if (description == accessibleDescription_)
+    return;
+  accessibleDescription_ = description;
+  NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, impl_->Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TForm::SetClientSize(int width, int height) {

@@ -10,6 +10,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/control.h"
 #include "platform/vcl/form.h"
+#include "platform/vcl/win32/accessible.h"
 
 namespace vcl {
 
@@ -18,7 +19,7 @@ class TButton;
 // A windowed control owns one child window of its form's; a graphic one (a shape, the
 // rule) has none and is painted by the form, in creation order, like the design's
 // graphic controls.
-class TControl::Impl {
+class TControl::Impl : public win32::TAccessibleSource {
  public:
   virtual ~Impl();
   Impl(const Impl&) = delete;
@@ -43,6 +44,8 @@ class TControl::Impl {
   // Screen readers name a window by its text; a control that shows no text of its own
   // carries its accessible name there.
   virtual void Name(const std::string&) {}
+  // The control's accessible name, description and shortcut; a kind of control adds to them.
+  win32::TAccessibleFacts AccessibleFacts() const override;
 
   // The control whose child window `handle` is, or null.
   static TControl* FromHandle(HWND handle);
@@ -57,7 +60,7 @@ class TControl::Impl {
   HWND handle_ = nullptr;
 };
 
-class TForm::Impl {
+class TForm::Impl : public win32::TAccessibleSource {
  public:
   explicit Impl(TForm& form);
   ~Impl();
@@ -93,6 +96,9 @@ class TForm::Impl {
   // The child that has the focus, or would have it once the form is active again.
   HWND FocusedChild() const;
 
+  // The form's description; the system's object names it by its caption.
+  win32::TAccessibleFacts AccessibleFacts() const override;
+
   // Closing the main form ends the event loop.
   bool EndsLoop = false;
 
@@ -127,6 +133,19 @@ void DispatchMessageOf(MSG& message);
 // draw a class icon in a modal frame's caption; the program file and its shortcut still
 // show the program's icon). A null background leaves all painting to the window.
 ATOM RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background);
+
+// Loads a DLL from the system folder, so that no other folder is searched; null where it
+// is missing.
+HMODULE LoadSystemLibrary(const wchar_t* fileName);
+
+// A function of a loaded library, or null (also when the library is).
+template <class Function>
+Function LibraryFunction(HMODULE library, const char* name) {
+  if (library == nullptr)
+    return nullptr;
+  // Through void (*)(): GetProcAddress's own type says nothing about the function's.
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
 
 }  // namespace win32
 

@@ -1,5 +1,11 @@
 #include "platform/vcl/speed_button.h"
 
+// windows.h first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+#include <oleacc.h>
+// clang-format on
+
 #include "platform/vcl/form.h"
 #include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
@@ -9,6 +15,8 @@ namespace vcl {
 namespace {
 
 const wchar_t kSpeedButtonClass[] = L"VessiroMuxSpeedButton";
+// A press asked for by assistive technology, run from the message loop.
+constexpr UINT kPress = WM_APP + 1;
 
 // Drawn by its own window procedure: the form's graphics below it (the speaker square
 // shows through), and a frame while the mouse is over it or presses it. It never takes
@@ -18,7 +26,20 @@ class SpeedButtonImpl : public TControl::Impl {
   explicit SpeedButtonImpl(TForm& owner) : Impl(owner, RegisteredClass(), 0), owner_(owner) {}
 
   void Name(const std::string& name) override {
-    SetWindowTextW(Handle(), win32::WideFromCodePage(name).c_str());
+    SetWindowTextW(Handle(), win32::WideFromUtf8(name).c_str());
+  }
+
+  win32::TAccessibleFacts AccessibleFacts() const override {
+    win32::TAccessibleFacts facts = Impl::AccessibleFacts();
+    facts.Role = ROLE_SYSTEM_PUSHBUTTON;
+    facts.DefaultAction = "Press";
+    return facts;
+  }
+
+  // Posted, not run here: a click opens a chooser, and the screen reader must not wait
+  // for it to close.
+  bool DoDefaultAction() override {
+    return Control().Enabled() && PostMessageW(Handle(), kPress, 0, 0);
   }
 
   void Press() {
@@ -80,6 +101,13 @@ class SpeedButtonImpl : public TControl::Impl {
       case WM_CAPTURECHANGED:
         SetState(hot_, false);
         return 0;
+      case kPress:
+        Press();
+        return 0;
+      case WM_GETOBJECT:
+        if (LRESULT object = win32::AccessibleObjectResult(window, wParam, lParam))
+          return object;
+        break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
   }

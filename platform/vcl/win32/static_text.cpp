@@ -1,5 +1,12 @@
 #include "platform/vcl/static_text.h"
 
+// windows.h first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+#include <oleacc.h>
+// clang-format on
+
 #include "platform/vcl/form.h"
 #include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
@@ -9,11 +16,35 @@ namespace vcl {
 namespace {
 
 // One line from the left, cut off at the right edge; '&' is shown as it is, since a path
-// may hold one.
+// may hold one. The system's STATIC, which names itself by its text; our own object answers
+// screen readers with the row's name and the path as the value.
 class StaticTextImpl : public TControl::Impl {
  public:
   explicit StaticTextImpl(TForm& owner)
-      : Impl(owner, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_SUNKEN) {}
+      : Impl(owner, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_SUNKEN) {
+    SetWindowSubclass(Handle(), AnswerScreenReaders, 0, 0);
+  }
+
+  win32::TAccessibleFacts AccessibleFacts() const override {
+    win32::TAccessibleFacts facts = Impl::AccessibleFacts();
+    // The system's object would answer "client" for a STATIC.
+    facts.Role = ROLE_SYSTEM_STATICTEXT;
+    facts.PathValue = Text;
+    facts.ReadOnly = true;
+    return facts;
+  }
+
+ private:
+  static LRESULT CALLBACK AnswerScreenReaders(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_GETOBJECT) {
+      if (LRESULT object = win32::AccessibleObjectResult(window, wParam, lParam))
+        return object;
+    } else if (message == WM_NCDESTROY) {
+      RemoveWindowSubclass(window, AnswerScreenReaders, 0);
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+  }
 };
 
 }  // namespace
@@ -25,11 +56,17 @@ std::string TStaticText::Caption() const {
 }
 
 void TStaticText::SetCaption(const std::string& caption) {
+  if (caption == Native().Text)
+    return;
   Native().SetText(caption, win32::WideFromUtf8(caption));
+  NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, Native().Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TStaticText::SetPathCaption(const std::string& path) {
+  if (path == Native().Text)
+    return;
   Native().SetText(path, win32::WideFromCodePage(path));
+  NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, Native().Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
 }  // namespace vcl

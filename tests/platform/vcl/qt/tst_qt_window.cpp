@@ -483,7 +483,10 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
   };
   // The drawings (the room, the six squares) and the rule are left out.
   QList<AccessibleRow> expected = {
-      {"fmMain", R::Dialog, "Vessiro MUX Wizard", none, none, false},
+      {"fmMain", R::Dialog, "Vessiro MUX Wizard",
+       "Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab moves "
+       "between Save as, Cancel and OK, Enter presses the focused button, Esc cancels.",
+       none, false},
       label("lblLF", "Left front:"),
       label("Label1", "Center front:"),
       label("Label2", "Right front:"),
