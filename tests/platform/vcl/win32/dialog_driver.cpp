@@ -7,12 +7,15 @@ namespace {
 
 constexpr UINT kTickMs = 50;
 constexpr DWORD kCloseWithinMs = 3000;
+// Marks a dialog that a step acted on: a new dialog may get the same handle value.
+const wchar_t kActedOn[] = L"DialogDriverActedOn";
 DialogDriver* active = nullptr;
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM result) {
   wchar_t name[16] = {};
   GetClassNameW(window, name, 16);
-  if (lstrcmpW(name, L"#32770") != 0 || !IsWindowVisible(window))
+  if (lstrcmpW(name, L"#32770") != 0 || !IsWindowVisible(window) ||
+      GetPropW(window, kActedOn) != nullptr)
     return TRUE;
   *reinterpret_cast<HWND*>(result) = window;
   return FALSE;
@@ -26,7 +29,7 @@ HWND ThreadDialog() {
 
 }  // namespace
 
-DialogDriver::DialogDriver(std::function<void(HWND dialog)> act) : act_(std::move(act)) {
+DialogDriver::DialogDriver(std::vector<Step> steps) : steps_(std::move(steps)) {
   active = this;
   timer_ = SetTimer(nullptr, 0, kTickMs, Tick);
 }
@@ -42,20 +45,29 @@ void CALLBACK DialogDriver::Tick(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void DialogDriver::OnTick() {
-  HWND dialog = ThreadDialog();
-  if (dialog == nullptr)
+  const bool lastStillOpen =
+      last_ != nullptr && IsWindow(last_) && GetPropW(last_, kActedOn) != nullptr;
+  if (lastStillOpen) {
+    if (GetTickCount() - actedAt_ > kCloseWithinMs) {
+      ADD_FAILURE() << "the dialog stayed open after the test's action; cancelled";
+      Cancel(last_);
+      actedAt_ = GetTickCount();
+    }
     return;
-  if (!acted_) {
-    wchar_t title[256] = {};
-    GetWindowTextW(dialog, title, 256);
-    title_ = title;
-    acted_ = true;
-    actedAt_ = GetTickCount();
-    act_(dialog);
-  } else if (GetTickCount() - actedAt_ > kCloseWithinMs) {
-    ADD_FAILURE() << "the dialog stayed open after the test's action; cancelled";
-    Cancel(dialog);
   }
+  HWND dialog = ThreadDialog();
+  if (dialog == nullptr || next_ == steps_.size())
+    return;
+  wchar_t title[256] = {};
+  GetWindowTextW(dialog, title, 256);
+  if (next_ == 0)
+    titles_.front() = title;
+  else
+    titles_.push_back(title);
+  SetPropW(dialog, kActedOn, reinterpret_cast<HANDLE>(1));
+  last_ = dialog;
+  actedAt_ = GetTickCount();
+  steps_[next_++](dialog);
 }
 
 void DialogDriver::TypeNameAndAccept(HWND dialog, const std::wstring& name) {
