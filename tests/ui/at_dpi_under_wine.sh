@@ -5,8 +5,9 @@ dpi=$1
 wine=$2
 shift 2
 set_dpi() {
-  # Wine reads the user's setting and, without one, the current configuration's.
-  for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
+  # Where Wine's versions keep it: the user's, Wine's own, the current configuration's.
+  for key in 'HKCU\Control Panel\Desktop' 'HKCU\Software\Wine\Fonts' \
+    'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
     "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f </dev/null >/dev/null 2>&1 || return 1
   done
 }

@@ -44,8 +44,13 @@ FileDialogFunction CommonDialogFunction(const char* name) {
 // comes back to be refused with its reason instead of failing like a cancel.
 constexpr DWORD kNameBufferLength = 32768;
 
+// The folder of a full path; a drive's root keeps its backslash ("C:" alone would mean
+// the drive's current folder).
 std::wstring FolderOf(const std::wstring& path) {
-  return path.substr(0, path.find_last_of(L"\\/"));
+  const std::size_t slash = path.find_last_of(L"\\/");
+  if (slash == std::wstring::npos)
+    return {};
+  return path.substr(0, slash == 2 && path[1] == L':' ? 3 : slash);
 }
 
 std::wstring FinalNameOf(const std::wstring& path) {
