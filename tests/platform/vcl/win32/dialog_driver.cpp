@@ -45,29 +45,28 @@ void CALLBACK DialogDriver::Tick(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void DialogDriver::OnTick() {
-  const bool lastStillOpen =
-      last_ != nullptr && IsWindow(last_) && GetPropW(last_, kActedOn) != nullptr;
-  if (lastStillOpen) {
-    if (GetTickCount() - actedAt_ > kCloseWithinMs) {
-      ADD_FAILURE() << "the dialog stayed open after the test's action; cancelled";
-      Cancel(last_);
-      actedAt_ = GetTickCount();
-    }
+  HWND fresh = ThreadDialog();  // one that no step has had yet
+  const bool lastOpen = last_ != nullptr && IsWindow(last_) && GetPropW(last_, kActedOn) != nullptr;
+  if (fresh != nullptr && !lastOpen && next_ < steps_.size()) {
+    wchar_t title[256] = {};
+    GetWindowTextW(fresh, title, 256);
+    if (next_ == 0)
+      titles_.front() = title;
+    else
+      titles_.push_back(title);
+    SetPropW(fresh, kActedOn, reinterpret_cast<HANDLE>(1));
+    last_ = fresh;
+    actedAt_ = GetTickCount();
+    steps_[next_++](fresh);
     return;
   }
-  HWND dialog = ThreadDialog();
-  if (dialog == nullptr || next_ == steps_.size())
-    return;
-  wchar_t title[256] = {};
-  GetWindowTextW(dialog, title, 256);
-  if (next_ == 0)
-    titles_.front() = title;
-  else
-    titles_.push_back(title);
-  SetPropW(dialog, kActedOn, reinterpret_cast<HANDLE>(1));
-  last_ = dialog;
-  actedAt_ = GetTickCount();
-  steps_[next_++](dialog);
+  if ((lastOpen || fresh != nullptr) && GetTickCount() - actedAt_ > kCloseWithinMs) {
+    // The newest first: a box that the dialog opened over itself blocks the dialog.
+    ADD_FAILURE() << "a dialog stayed open after the test's action, or one came unasked; "
+                     "cancelled";
+    Cancel(fresh != nullptr ? fresh : last_);
+    actedAt_ = GetTickCount();
+  }
 }
 
 void DialogDriver::TypeNameAndAccept(HWND dialog, const std::wstring& name) {

@@ -114,6 +114,9 @@ class RefusedName : public NativeDialogs, public testing::WithParamInterface<Ref
 TEST_P(RefusedName, IsExplainedAndTheChooserOpensAgainInItsFolder) {
   const RefusalCase& c = GetParam();
   const TFileChooserRequest request = c.listChooser ? ListRequest() : WavRequest();
+  if (!c.listChooser && std::string(c.refusal) != "NotHoldable" && RunningUnderWine())
+    GTEST_SKIP() << "Wine's Open dialog refuses a path longer than 259 characters, or a name "
+                    "with a line break, itself: it never hands it over";
   const std::wstring extension = c.listChooser ? L".mux" : L".wav";
   const std::wstring folder = win32::WideFromCodePage(folder_.Path("sub"));
   std::wstring name;
