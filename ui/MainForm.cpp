@@ -153,7 +153,12 @@ void TfmMain::CreateControls() {
   for (const TControlRow& row : kLayout) {
     vcl::TControl* control = InsertComponent(MakeControl(*this, row));
     control->SetName(std::string(row.Name));
-    control->SetBounds(Scale(row.Left), Scale(row.Top), Scale(row.Width), Scale(row.Height));
+    // The edges are scaled, not the sizes: edges that line up in the design (the captions'
+    // right edges, the fields' right edges) still line up at any text height.
+    const int left = Scale(row.Left);
+    const int top = Scale(row.Top);
+    control->SetBounds(left, top, Scale(row.Left + row.Width) - left,
+                       Scale(row.Top + row.Height) - top);
   }
 }
 

@@ -21,9 +21,10 @@ struct TFileChooserRequest {
 };
 
 // The seam behind every TFileDialog: runs one modal chooser over `owner` and returns the
-// accepted file's full path, or nothing when the user cancelled or the choice is refused
-// (a path that is longer than 259 bytes, holds CR or LF, or cannot be carried exactly).
-// The backend's own chooser is the default; a test installs its own with a scope.
+// accepted file's full path, or nothing when the user cancelled. A file that the list
+// file cannot name (PathRefusal) is not accepted: the chooser shows the reason and lets
+// the user pick again in the same folder. The backend's own chooser is the default; a
+// test installs its own with a scope.
 class TFileChooser {
  public:
   virtual ~TFileChooser() = default;

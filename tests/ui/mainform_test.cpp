@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/application.h"
@@ -24,6 +28,21 @@ namespace {
 using namespace vcl;
 
 const char* const kCodes[] = {"LF", "CF", "RF", "LS", "RS", "LFE"};
+
+// Each speaker's chooser title, as designed.
+struct ChannelRow {
+  const char* code;
+  const char* chooserTitle;
+};
+
+const ChannelRow kChannels[] = {
+    {"LF", "Select WAV file for Left Front channel"},
+    {"CF", "Select WAV file for Center Front channel"},
+    {"RF", "Select WAV file for Right Front channel"},
+    {"LS", "Select WAV file for Left Surround channel"},
+    {"RS", "Select WAV file for Right Surround channel"},
+    {"LFE", "Select WAV file for Low Frequency Effects channel"},
+};
 
 const TOpenOptions kWavOptions = {TOpenOption::ofHideReadOnly, TOpenOption::ofPathMustExist,
                                   TOpenOption::ofFileMustExist, TOpenOption::ofEnableSizing};
@@ -66,13 +85,25 @@ class MainForm : public ShownWizardTest {
 // The designed window, written out here rather than read from the code that builds it.
 enum class Kind { Shape, Label, Bevel, SpeedButton, StaticText, Button };
 
+struct Edges {
+  int left, top, right, bottom;
+  bool operator==(const Edges&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Edges& e) {
+  return out << "{" << e.left << ", " << e.top << ", " << e.right << ", " << e.bottom << "}";
+}
+
 struct Designed {
   const char* name;
   Kind kind;
-  int left, top, width, height;
+  struct {
+    int left, top, width, height;
+  } design;    // as designed, for a text height of 13 pixels
+  Edges at16;  // at a text height of 16 (large fonts): each edge times 16/13, rounded
   const char* text;
   TAlignment alignment;  // labels only
-  bool autoSize;         // labels only: the right edge and the top are designed, the size fits
+  bool autoSize;         // labels only: as wide as the caption, the right edge kept
 };
 
 constexpr auto L = TAlignment::taLeftJustify;
@@ -80,42 +111,42 @@ constexpr auto C = TAlignment::taCenter;
 constexpr auto R = TAlignment::taRightJustify;
 
 const Designed kDesign[] = {
-    {"shBox", Kind::Shape, 24, 40, 129, 129, "", L, false},
-    {"shLF", Kind::Shape, 8, 24, 33, 33, "", L, false},
-    {"shCF", Kind::Shape, 72, 24, 33, 33, "", L, false},
-    {"shRF", Kind::Shape, 136, 24, 33, 33, "", L, false},
-    {"shLS", Kind::Shape, 8, 152, 33, 33, "", L, false},
-    {"shRS", Kind::Shape, 136, 152, 33, 33, "", L, false},
-    {"shLFE", Kind::Shape, 72, 88, 33, 33, "", L, false},
-    {"lblLF", Kind::Label, 212, 16, 45, 13, "Left front:", R, true},
-    {"Label1", Kind::Label, 199, 40, 58, 13, "Center front:", R, true},
-    {"Label2", Kind::Label, 205, 64, 52, 13, "Right front:", R, true},
-    {"Label3", Kind::Label, 192, 88, 65, 13, "Left surround:", R, true},
-    {"Label4", Kind::Label, 185, 112, 72, 13, "Right surround:", R, true},
-    {"Label5", Kind::Label, 235, 136, 22, 13, "LFE:", R, true},
-    {"Bevel1", Kind::Bevel, 184, 160, 401, 9, "", L, false},
-    {"sbtLF", Kind::SpeedButton, 8, 24, 33, 33, "", L, false},
-    {"sbtCF", Kind::SpeedButton, 72, 24, 33, 33, "", L, false},
-    {"sbtRF", Kind::SpeedButton, 136, 24, 33, 33, "", L, false},
-    {"sbtLS", Kind::SpeedButton, 8, 152, 33, 33, "", L, false},
-    {"sbtRS", Kind::SpeedButton, 136, 152, 33, 33, "", L, false},
-    {"sbtLFE", Kind::SpeedButton, 72, 88, 33, 33, "", L, false},
-    {"Label6", Kind::Label, 8, 8, 33, 13, "LF", L, false},
-    {"Label7", Kind::Label, 72, 8, 33, 13, "CF", C, false},
-    {"Label8", Kind::Label, 136, 8, 33, 13, "RF", R, false},
-    {"Label9", Kind::Label, 8, 188, 33, 13, "LS", L, false},
-    {"Label10", Kind::Label, 136, 188, 33, 13, "RS", R, false},
-    {"Label11", Kind::Label, 72, 124, 33, 13, "LFE", C, false},
-    {"stLF", Kind::StaticText, 264, 16, 321, 17, "", L, false},
-    {"stCF", Kind::StaticText, 264, 40, 321, 17, "", L, false},
-    {"stRF", Kind::StaticText, 264, 64, 321, 17, "", L, false},
-    {"stLS", Kind::StaticText, 264, 88, 321, 17, "", L, false},
-    {"stRS", Kind::StaticText, 264, 112, 321, 17, "", L, false},
-    {"stLFE", Kind::StaticText, 264, 136, 321, 17, "", L, false},
-    {"stMux", Kind::StaticText, 264, 168, 321, 17, "", L, false},
-    {"btnSaveAs", Kind::Button, 184, 168, 73, 17, "Save as:", L, false},
-    {"btnCancel", Kind::Button, 520, 200, 65, 25, "Cancel", L, false},
-    {"btnOK", Kind::Button, 448, 200, 65, 25, "OK", L, false},
+    {"shBox", Kind::Shape, {24, 40, 129, 129}, {30, 49, 188, 208}, "", L, false},
+    {"shLF", Kind::Shape, {8, 24, 33, 33}, {10, 30, 50, 70}, "", L, false},
+    {"shCF", Kind::Shape, {72, 24, 33, 33}, {89, 30, 129, 70}, "", L, false},
+    {"shRF", Kind::Shape, {136, 24, 33, 33}, {167, 30, 208, 70}, "", L, false},
+    {"shLS", Kind::Shape, {8, 152, 33, 33}, {10, 187, 50, 228}, "", L, false},
+    {"shRS", Kind::Shape, {136, 152, 33, 33}, {167, 187, 208, 228}, "", L, false},
+    {"shLFE", Kind::Shape, {72, 88, 33, 33}, {89, 108, 129, 149}, "", L, false},
+    {"lblLF", Kind::Label, {212, 16, 45, 13}, {261, 20, 316, 36}, "Left front:", R, true},
+    {"Label1", Kind::Label, {199, 40, 58, 13}, {245, 49, 316, 65}, "Center front:", R, true},
+    {"Label2", Kind::Label, {205, 64, 52, 13}, {252, 79, 316, 95}, "Right front:", R, true},
+    {"Label3", Kind::Label, {192, 88, 65, 13}, {236, 108, 316, 124}, "Left surround:", R, true},
+    {"Label4", Kind::Label, {185, 112, 72, 13}, {228, 138, 316, 154}, "Right surround:", R, true},
+    {"Label5", Kind::Label, {235, 136, 22, 13}, {289, 167, 316, 183}, "LFE:", R, true},
+    {"Bevel1", Kind::Bevel, {184, 160, 401, 9}, {226, 197, 720, 208}, "", L, false},
+    {"sbtLF", Kind::SpeedButton, {8, 24, 33, 33}, {10, 30, 50, 70}, "", L, false},
+    {"sbtCF", Kind::SpeedButton, {72, 24, 33, 33}, {89, 30, 129, 70}, "", L, false},
+    {"sbtRF", Kind::SpeedButton, {136, 24, 33, 33}, {167, 30, 208, 70}, "", L, false},
+    {"sbtLS", Kind::SpeedButton, {8, 152, 33, 33}, {10, 187, 50, 228}, "", L, false},
+    {"sbtRS", Kind::SpeedButton, {136, 152, 33, 33}, {167, 187, 208, 228}, "", L, false},
+    {"sbtLFE", Kind::SpeedButton, {72, 88, 33, 33}, {89, 108, 129, 149}, "", L, false},
+    {"Label6", Kind::Label, {8, 8, 33, 13}, {10, 10, 50, 26}, "LF", L, false},
+    {"Label7", Kind::Label, {72, 8, 33, 13}, {89, 10, 129, 26}, "CF", C, false},
+    {"Label8", Kind::Label, {136, 8, 33, 13}, {167, 10, 208, 26}, "RF", R, false},
+    {"Label9", Kind::Label, {8, 188, 33, 13}, {10, 231, 50, 247}, "LS", L, false},
+    {"Label10", Kind::Label, {136, 188, 33, 13}, {167, 231, 208, 247}, "RS", R, false},
+    {"Label11", Kind::Label, {72, 124, 33, 13}, {89, 153, 129, 169}, "LFE", C, false},
+    {"stLF", Kind::StaticText, {264, 16, 321, 17}, {325, 20, 720, 41}, "", L, false},
+    {"stCF", Kind::StaticText, {264, 40, 321, 17}, {325, 49, 720, 70}, "", L, false},
+    {"stRF", Kind::StaticText, {264, 64, 321, 17}, {325, 79, 720, 100}, "", L, false},
+    {"stLS", Kind::StaticText, {264, 88, 321, 17}, {325, 108, 720, 129}, "", L, false},
+    {"stRS", Kind::StaticText, {264, 112, 321, 17}, {325, 138, 720, 159}, "", L, false},
+    {"stLFE", Kind::StaticText, {264, 136, 321, 17}, {325, 167, 720, 188}, "", L, false},
+    {"stMux", Kind::StaticText, {264, 168, 321, 17}, {325, 207, 720, 228}, "", L, false},
+    {"btnSaveAs", Kind::Button, {184, 168, 73, 17}, {226, 207, 316, 228}, "Save as:", L, false},
+    {"btnCancel", Kind::Button, {520, 200, 65, 25}, {640, 246, 720, 277}, "Cancel", L, false},
+    {"btnOK", Kind::Button, {448, 200, 65, 25}, {551, 246, 631, 277}, "OK", L, false},
 };
 
 Kind KindOf(const TComponent& component) {
@@ -134,14 +165,32 @@ Kind KindOf(const TComponent& component) {
   throw std::runtime_error("a control of no designed kind");
 }
 
+// The window is tabled at two text heights: 13, the design's own, and 16, where rounding
+// and truncation give different places.
+Edges ExpectedEdges(const Designed& row, int textHeight) {
+  if (textHeight == 16)
+    return row.at16;
+  return {row.design.left, row.design.top, row.design.left + row.design.width,
+          row.design.top + row.design.height};
+}
+
+Edges EdgesOf(const TControl& control) {
+  return {control.Left(), control.Top(), control.Left() + control.Width(),
+          control.Top() + control.Height()};
+}
+
 TEST_F(MainForm, LayoutIsTheDesignedOne) {
   EXPECT_EQ(form_->Name(), "fmMain");
   EXPECT_EQ(form_->Caption(), "Vessiro MUX Wizard");
-  // Every place is designed for a font 13 pixels high and scales with the actual height.
   const int textHeight = form_->TextHeight();
-  auto scaled = [&](int pixels) { return (pixels * textHeight + 6) / 13; };
-  EXPECT_EQ(form_->ClientWidth(), scaled(593));
-  EXPECT_EQ(form_->ClientHeight(), scaled(233));
+  ASSERT_TRUE(textHeight == 13 || textHeight == 16)
+      << "the window is tabled at text heights 13 and 16, not " << textHeight;
+  // The run at large fonts must really have them.
+  if (const char* asked = std::getenv("MUX_TEST_TEXT_HEIGHT")) {
+    ASSERT_EQ(textHeight, std::atoi(asked));
+  }
+  const std::pair<int, int> client = {form_->ClientWidth(), form_->ClientHeight()};
+  EXPECT_EQ(client, textHeight == 13 ? std::pair(593, 233) : std::pair(730, 287));
 
   // Creation order: the controls, then the two choosers.
   std::vector<std::string> created;
@@ -158,18 +207,13 @@ TEST_F(MainForm, LayoutIsTheDesignedOne) {
     const TControl& control = Find(row.name);
     ASSERT_EQ(KindOf(control), row.kind);
     EXPECT_EQ(control.TabStop(), row.kind == Kind::Button);
+    Edges expected = ExpectedEdges(row, textHeight);
     if (row.autoSize) {
-      const auto& label = Find<TLabel>(row.name);
-      EXPECT_TRUE(label.AutoSize());
-      EXPECT_EQ(label.Left() + label.Width(), scaled(row.left + row.width));
-      EXPECT_EQ(label.Top(), scaled(row.top));
-      EXPECT_EQ(label.Height(), textHeight);
-    } else {
-      EXPECT_EQ(control.Left(), scaled(row.left));
-      EXPECT_EQ(control.Top(), scaled(row.top));
-      EXPECT_EQ(control.Width(), scaled(row.width));
-      EXPECT_EQ(control.Height(), scaled(row.height));
+      // The caption's own width, measured by the toolkit, left of the designed right edge.
+      expected.left = expected.right - CaptionWidth(*form_, row.text);
+      EXPECT_EQ(control.Width(), CaptionWidth(*form_, row.text));
     }
+    EXPECT_EQ(EdgesOf(control), expected);
     switch (row.kind) {
       case Kind::Label:
         EXPECT_EQ(Find<TLabel>(row.name).Caption(), row.text);
@@ -226,7 +270,11 @@ struct KeyCase {
 class EnterAndEsc : public MainForm, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(EnterAndEsc, ActOnlyWithoutShiftCtrlOrAlt) {
-  // At start the focus is on Cancel, so Enter presses it just as Esc does.
+  // Everything chosen, so a key that pressed OK would write the list. The focus stays on
+  // Cancel, so Enter presses it just as Esc does.
+  ChooseAll();
+  ASSERT_TRUE(OKEnabled());
+  ASSERT_EQ(form_->ActiveControl(), &Find("btnCancel"));
   form_->SendKey(GetParam().key, GetParam().shift);
   EXPECT_EQ(form_->Visible(), !GetParam().closes);
   EXPECT_EQ(folder_.Read("out.mux"), "<missing>");
@@ -293,13 +341,14 @@ TEST_F(MainForm, EscCancelAndCloseEndWithoutWriting) {
 }
 
 TEST_F(MainForm, CtrlDigitsChooseTheChannelsInOrderAndCtrlSTheListFile) {
-  for (mux::TChannel channel : mux::kAllChannels) {
-    const std::string code(mux::TextsOf(channel).Code);
+  TKey digit = '1';
+  for (const ChannelRow& row : kChannels) {
+    const std::string code = row.code;
     const std::string wav = folder_.MakeFile(code + ".wav");
     chooser_.Answer(wav);
-    form_->SendKey(TKey('1' + mux::IndexOf(channel)), ssCtrl);
-    ASSERT_EQ(chooser_.runs.size(), mux::IndexOf(channel) + 1) << code;
-    EXPECT_EQ(LastRun().Title, mux::TextsOf(channel).ChooserTitle);
+    form_->SendKey(digit++, ssCtrl);
+    ASSERT_EQ(chooser_.runs.size(), std::size_t(digit - '1')) << code;
+    EXPECT_EQ(LastRun().Title, row.chooserTitle);
     EXPECT_EQ(PathShown("st" + code), wav);
     EXPECT_TRUE(Filled("sh" + code));
   }
@@ -396,10 +445,10 @@ TEST_F(MainForm, SpeakersAndPathFieldsTellTheirNameStateAndShortcut) {
   EXPECT_EQ(Find("stMux").Hint(), folder_.Path("out.mux"));
 }
 
-class ChannelChoice : public MainForm, public testing::WithParamInterface<mux::TChannel> {};
+class ChannelChoice : public MainForm, public testing::WithParamInterface<ChannelRow> {};
 
 TEST_P(ChannelChoice, RunsTheWavChooserShowsThePathAndFillsTheSquare) {
-  const std::string code(mux::TextsOf(GetParam()).Code);
+  const std::string code = GetParam().code;
   const std::string take = folder_.MakeFile("take.wav");
   folder_.MakeFile("sub/other.wav");
   Choose("sbt" + code, folder_.Path("sub/../take.wav"));
@@ -407,7 +456,7 @@ TEST_P(ChannelChoice, RunsTheWavChooserShowsThePathAndFillsTheSquare) {
   ASSERT_EQ(chooser_.runs.size(), 1u);
   const TFileChooserRequest& run = LastRun();
   EXPECT_EQ(run.Kind, TFileDialogKind::Open);
-  EXPECT_EQ(run.Title, mux::TextsOf(GetParam()).ChooserTitle);
+  EXPECT_EQ(run.Title, GetParam().chooserTitle);
   EXPECT_EQ(run.Filter, "Microsoft PCM Wave file (*.wav)|*.wav");
   EXPECT_EQ(run.DefaultExt, "wav");
   EXPECT_EQ(run.FileName, "*.wav");
@@ -425,8 +474,8 @@ TEST_P(ChannelChoice, RunsTheWavChooserShowsThePathAndFillsTheSquare) {
   EXPECT_FALSE(OKEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(MainForm, ChannelChoice, testing::ValuesIn(mux::kAllChannels),
-                         [](const auto& row) { return std::string(mux::TextsOf(row.param).Code); });
+INSTANTIATE_TEST_SUITE_P(MainForm, ChannelChoice, testing::ValuesIn(kChannels),
+                         [](const auto& row) { return std::string(row.param.code); });
 
 TEST_F(MainForm, ChoiceLeavesTheCurrentFolderAtTheChosenFile) {
   const std::string take = folder_.MakeFile("sub/take.wav");
@@ -451,6 +500,33 @@ TEST_F(MainForm, CancelledChoiceChangesNothing) {
   EXPECT_EQ(PathShown("stMux"), "");
   EXPECT_FALSE(OKEnabled());
 }
+
+// A path that the selection cannot take (longer than 259 characters once expanded), should
+// a chooser ever return one: the handler marks nothing and shows nothing.
+struct GuardCase {
+  const char* name;
+  const char* button;
+  const char* field;
+  const char* square;  // none for the list file
+};
+
+class RefusedPathGuard : public MainForm, public testing::WithParamInterface<GuardCase> {};
+
+TEST_P(RefusedPathGuard, LeavesTheRowEmptyAndTheSquareUnfilled) {
+  const GuardCase& c = GetParam();
+  Choose(c.button, folder_.Path(std::string(260, 'x') + ".wav"));
+  EXPECT_EQ(PathShown(c.field), "");
+  EXPECT_EQ(Find(c.field).Hint(), "");
+  if (c.square != nullptr) {
+    EXPECT_FALSE(Filled(c.square));
+  }
+  EXPECT_FALSE(OKEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainForm, RefusedPathGuard,
+                         testing::Values(GuardCase{"Channel", "sbtLS", "stLS", "shLS"},
+                                         GuardCase{"ListFile", "btnSaveAs", "stMux", nullptr}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MainForm, ChoosingAgainReplacesThePathAndKeepsOK) {
   ChooseAll();

@@ -65,6 +65,10 @@ class ScriptedMessageBox : public vcl::TMessageBoxRunner {
   int expected_ = 0;
 };
 
+// The width of `text` in the form's font, measured by the toolkit itself; each backend's
+// tests bring their own.
+int CaptionWidth(const vcl::TForm& form, const std::string& text);
+
 // A folder of its own for one test, made the current folder while it lives.
 class TestFolder {
  public:

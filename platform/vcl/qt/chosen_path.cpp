@@ -4,21 +4,29 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/rtl/full_path.h"
+#include "platform/vcl/path_refusal.h"
 
 namespace vcl {
 
-std::optional<std::string> ChosenPathBytes(const QString& path, TChosenPathMustName mustName) {
+std::optional<std::string> PickedPathBytes(const QString& path) {
   const QByteArray encoded = QFile::encodeName(path);
   if (encoded.isEmpty() || QFile::decodeName(encoded) != path)
     return std::nullopt;
-  if (std::size_t(encoded.size()) > rtl::kMaxPathLength)
+  std::string bytes = encoded.toStdString();
+  // A replacement character stands for bytes that Qt could not decode: unless a file of
+  // exactly these bytes exists, the user picked one whose name we cannot write.
+  std::error_code error;
+  if (path.contains(QChar::ReplacementCharacter) && !std::filesystem::exists(bytes, error))
     return std::nullopt;
-  if (encoded.contains('\r') || encoded.contains('\n'))
+  return bytes;
+}
+
+std::optional<std::string> ChosenPathBytes(const QString& path, TChosenPathMustName mustName) {
+  std::optional<std::string> bytes = PickedPathBytes(path);
+  if (PathRefusal(bytes, {}))
     return std::nullopt;
 
-  std::string bytes = encoded.toStdString();
-  const std::filesystem::path fsPath(bytes);
+  const std::filesystem::path fsPath(*bytes);
   std::error_code error;
   switch (mustName) {
     case TChosenPathMustName::ExistingFile:
@@ -27,10 +35,6 @@ std::optional<std::string> ChosenPathBytes(const QString& path, TChosenPathMustN
       break;
     case TChosenPathMustName::FileInExistingFolder:
       if (!std::filesystem::is_directory(fsPath.parent_path(), error))
-        return std::nullopt;
-      // A replacement character stands for bytes that Qt could not decode: unless a file
-      // of exactly these bytes exists, the user picked one whose name we cannot write.
-      if (path.contains(QChar::ReplacementCharacter) && !std::filesystem::exists(fsPath, error))
         return std::nullopt;
       break;
   }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "platform/vcl/path_refusal.h"
 #include "platform/vcl/qt/chosen_path.h"
 #include "platform/vcl/qt/qt_mapping.h"
 #include "platform/vcl/qt/qt_widgets.h"
@@ -37,6 +38,14 @@ class DialogWidget : public QFileDialog {
                              tr("%1\nPath not found.\nPlease verify the correct path was given.")
                                  .arg(QDir::toNativeSeparators(chosen.path())));
         return;
+      }
+      // Refused here, while the dialog is still open, so the user can pick another file.
+      if (!chosen.isDir()) {
+        if (const std::optional<std::string> reason =
+                PathRefusal(PickedPathBytes(files.first()), {})) {
+          QMessageBox::warning(this, windowTitle(), QString::fromUtf8(*reason));
+          return;
+        }
       }
     }
     QFileDialog::accept();

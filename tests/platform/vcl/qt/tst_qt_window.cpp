@@ -16,16 +16,15 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <utility>
 
-#include "core/channels.h"
 #include "platform/vcl/qt/qt_widgets.h"
 #include "tests/platform/vcl/qt/modal_handler.h"
 #include "ui/MainForm.h"
 
 namespace {
-
-using mux::TChannel;
 
 struct ChooserRun {
   bool opened = false;
@@ -57,11 +56,16 @@ class TestQtWindow : public QObject {
   void windowIsAFixedCentredDialog();
   void channelChoiceShowsPathAndFillsSquare_data();
   void channelChoiceShowsPathAndFillsSquare();
+  void keysFromTheKeyboard_data();
+  void keysFromTheKeyboard();
+  void tabAndBacktabFromTheKeyboard();
+  void labelsDrawTheirTextAsAligned();
   void squareShowsThroughItsButtonWhenHoveredAndPressed();
   void bevelIsARaisedRuleAlongItsTop();
   void wavChooserDrivesQtsDialog();
   void listChooserDrivesQtsDialog();
-  void refusedChoiceChangesNothing();
+  void refusedNameIsExplainedInsideTheChooser_data();
+  void refusedNameIsExplainedInsideTheChooser();
   void choosersKeepNoStateBetweenRuns();
   void okFailureShowsTheErrorBoxAndKeepsEverything();
   void accessibilityTreeNamesEveryControl();
@@ -194,21 +198,32 @@ void TestQtWindow::windowIsAFixedCentredDialog() {
 }
 
 void TestQtWindow::channelChoiceShowsPathAndFillsSquare_data() {
-  QTest::addColumn<TChannel>("channel");
-  for (TChannel channel : mux::kAllChannels)
-    QTest::newRow(mux::TextsOf(channel).Code.data()) << channel;
+  QTest::addColumn<QString>("code");
+  QTest::addColumn<QString>("title");
+  QTest::newRow("LF") << "LF"
+                      << "Select WAV file for Left Front channel";
+  QTest::newRow("CF") << "CF"
+                      << "Select WAV file for Center Front channel";
+  QTest::newRow("RF") << "RF"
+                      << "Select WAV file for Right Front channel";
+  QTest::newRow("LS") << "LS"
+                      << "Select WAV file for Left Surround channel";
+  QTest::newRow("RS") << "RS"
+                      << "Select WAV file for Right Surround channel";
+  QTest::newRow("LFE") << "LFE"
+                       << "Select WAV file for Low Frequency Effects channel";
 }
 
 void TestQtWindow::channelChoiceShowsPathAndFillsSquare() {
-  QFETCH(TChannel, channel);
-  const QString code = QString::fromUtf8(mux::TextsOf(channel).Code);
+  QFETCH(QString, code);
+  QFETCH(QString, title);
   const QString wav = MakeFile("take.wav");
   // Every other square stays in button-face colour; LF's neighbour CF serves as witness.
-  const QString other = channel == TChannel::CF ? "shLF" : "shCF";
+  const QString other = code == "CF" ? "shLF" : "shCF";
 
   const ChooserRun run = Choose("sbt" + code, "./sub/../take.wav");
   QVERIFY(run.opened && run.accepted);
-  QCOMPARE(run.title.toStdString(), mux::TextsOf(channel).ChooserTitle);
+  QCOMPARE(run.title, title);
   QCOMPARE(run.nameBox, QStringLiteral("*.wav"));
   QCOMPARE(run.fileTypes, QStringLiteral("Microsoft PCM Wave file (*.wav)"));
   QCOMPARE(Find<QLabel>("st" + code)->text(), wav);
@@ -218,6 +233,103 @@ void TestQtWindow::channelChoiceShowsPathAndFillsSquare() {
            QColor(Qt::black));
   QCOMPARE(PixelAtCentreOf(other), Window()->palette().color(QPalette::Button));
   QVERIFY(!Find("btnOK")->isEnabled());
+}
+
+// Keys as Qt's keyboard delivers them, keypad and modifiers included, to the focused Cancel.
+void TestQtWindow::keysFromTheKeyboard_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::addColumn<bool>("closes");
+  QTest::addColumn<QString>("chooser");  // the title of the chooser it opens, if any
+  using M = Qt::KeyboardModifiers;
+  const QString none;
+  QTest::newRow("Return") << int(Qt::Key_Return) << M() << true << none;
+  QTest::newRow("KeypadEnter") << int(Qt::Key_Enter) << M(Qt::KeypadModifier) << true << none;
+  QTest::newRow("ShiftReturn") << int(Qt::Key_Return) << M(Qt::ShiftModifier) << false << none;
+  QTest::newRow("CtrlKeypadEnter")
+      << int(Qt::Key_Enter) << (Qt::ControlModifier | Qt::KeypadModifier) << false << none;
+  QTest::newRow("Escape") << int(Qt::Key_Escape) << M() << true << none;
+  QTest::newRow("AltEscape") << int(Qt::Key_Escape) << M(Qt::AltModifier) << false << none;
+  QTest::newRow("Ctrl1") << int(Qt::Key_1) << M(Qt::ControlModifier) << false
+                         << "Select WAV file for Left Front channel";
+  QTest::newRow("CtrlKeypad6") << int(Qt::Key_6) << (Qt::ControlModifier | Qt::KeypadModifier)
+                               << false << "Select WAV file for Low Frequency Effects channel";
+  QTest::newRow("CtrlS") << int(Qt::Key_S) << M(Qt::ControlModifier) << false
+                         << "Vessiro MUX list file";
+  QTest::newRow("CtrlShiftS") << int(Qt::Key_S) << (Qt::ControlModifier | Qt::ShiftModifier)
+                              << false << none;
+  QTest::newRow("CtrlF1") << int(Qt::Key_F1) << M(Qt::ControlModifier) << false << none;
+}
+
+void TestQtWindow::keysFromTheKeyboard() {
+  QFETCH(int, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  QFETCH(bool, closes);
+  QFETCH(QString, chooser);
+  QString opened;
+  ModalHandler canceller(IsA<QFileDialog>, [&](QWidget* modal) {
+    opened = modal->windowTitle();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  QCOMPARE(QApplication::focusWidget(), Find("btnCancel"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+  QCOMPARE(Window()->isVisible(), !closes);
+  if (chooser.isEmpty()) {
+    QTest::qWait(50);  // a chooser that should not open would be open by now
+    QVERIFY(!canceller.Done());
+  } else {
+    QTRY_VERIFY(canceller.Done());
+    QCOMPARE(opened, chooser);
+  }
+}
+
+void TestQtWindow::tabAndBacktabFromTheKeyboard() {
+  ChooseAll();  // its last click, on "Save as:", leaves the focus there
+  Window()->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(Window()));
+  QCOMPARE(QApplication::focusWidget(), Find("btnSaveAs"));
+  for (const char* next : {"btnCancel", "btnOK"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Find(next));
+  }
+  for (const char* previous : {"btnCancel", "btnSaveAs"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), Find(previous));
+  }
+}
+
+namespace {
+
+// The leftmost and rightmost columns in which a label draws its text.
+std::pair<int, int> InkColumns(QWidget* label) {
+  const QImage image = label->grab().toImage();
+  const QColor background = label->palette().color(QPalette::Button);
+  int first = image.width(), last = -1;
+  for (int x = 0; x < image.width(); ++x) {
+    for (int y = 0; y < image.height(); ++y) {
+      if (image.pixelColor(x, y) != background) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    }
+  }
+  return {first, last};
+}
+
+}  // namespace
+
+void TestQtWindow::labelsDrawTheirTextAsAligned() {
+  const auto [leftFirst, leftLast] = InkColumns(Find("Label6"));  // "LF", left-aligned
+  QVERIFY2(leftFirst <= 1, qPrintable(QString::number(leftFirst)));
+  QVERIFY(leftLast < Find("Label6")->width() / 2);
+  const auto [rightFirst, rightLast] = InkColumns(Find("Label8"));  // "RF", right-aligned
+  QVERIFY2(rightLast >= Find("Label8")->width() - 2, qPrintable(QString::number(rightLast)));
+  QVERIFY(rightFirst > Find("Label8")->width() / 2);
+  const auto [centreFirst, centreLast] = InkColumns(Find("Label7"));  // "CF", centred
+  const int leftMargin = centreFirst;
+  const int rightMargin = Find("Label7")->width() - 1 - centreLast;
+  QVERIFY2(qAbs(leftMargin - rightMargin) <= 2,
+           qPrintable(QStringLiteral("%1 %2").arg(leftMargin).arg(rightMargin)));
 }
 
 void TestQtWindow::squareShowsThroughItsButtonWhenHoveredAndPressed() {
@@ -346,19 +458,99 @@ void TestQtWindow::listChooserDrivesQtsDialog() {
   QCOMPARE(Find<QLabel>("stMux")->text(), existing);
 }
 
-void TestQtWindow::refusedChoiceChangesNothing() {
-  // Accepted by Qt's dialog, but not a path text that a list file can carry.
-  QDir().mkpath(Path("deep"));
-  const int room = 259 - int(QFile::encodeName(Path("deep/")).size());
-  const QString tooLong = Path("deep/") + QString(room - 3, u'x') + ".mux";  // 260 bytes
-  const ChooserRun run = Choose("btnSaveAs", tooLong);
-  QVERIFY(run.accepted);
-  QCOMPARE(Find<QLabel>("stMux")->text(), QString());
-  QCOMPARE(QDir::currentPath(), dir_->path());
+void TestQtWindow::refusedNameIsExplainedInsideTheChooser_data() {
+  QTest::addColumn<QString>("trigger");
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QByteArray>("extension");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("reason");
+  struct Chooser {
+    const char* name;
+    const char* trigger;
+    const char* field;
+    const char* title;
+    const char* extension;
+  };
+  for (const Chooser& c :
+       {Chooser{"Wav", "sbtLF", "stLF", "Select WAV file for Left Front channel", ".wav"},
+        Chooser{"List", "btnSaveAs", "stMux", "Vessiro MUX list file", ".mux"}}) {
+    auto row = [&](const char* name, const char* reason) {
+      QTest::addRow("%s/%s", c.name, name)
+          << c.trigger << c.field << c.title << QByteArray(c.extension) << name << reason;
+    };
+    row("TooLong", "The path is longer than 259 characters.");
+    row("NotHoldable", "The name has characters that the list file cannot hold.");
+    row("LineBreak", "The name contains a line break.");
+  }
+}
 
-  const QString longest = Path("deep/") + QString(room - 4, u'x') + ".mux";  // 259 bytes
-  QVERIFY(Choose("btnSaveAs", longest).accepted);
-  QCOMPARE(Find<QLabel>("stMux")->text(), longest);
+void TestQtWindow::refusedNameIsExplainedInsideTheChooser() {
+  QFETCH(QString, trigger);
+  QFETCH(QString, field);
+  QFETCH(QString, title);
+  QFETCH(QByteArray, extension);
+  QFETCH(QString, name);
+  QFETCH(QString, reason);
+  // The file on disk, its name as bytes, and the name as the user sees and picks it.
+  QByteArray onDisk;
+  QString typed;
+  if (name == "TooLong") {
+    // With the folder's path: 260 bytes, one more than a line of the list file holds.
+    const int room = 260 - int(QFile::encodeName(dir_->path() + "/").size());
+    onDisk = QByteArray(room - int(extension.size()), 'x') + extension;
+    typed = QString::fromLatin1(onDisk);
+  } else if (name == "NotHoldable") {
+    // 0xFF is never valid UTF-8: Qt shows a replacement character, which names another file.
+    onDisk = "\xff" + extension;
+    typed = QChar(QChar::ReplacementCharacter) + QString::fromLatin1(extension);
+  } else {
+    onDisk = "a\nb" + extension;
+    typed = QString::fromLatin1(onDisk);
+  }
+  const std::string file =
+      QFile::encodeName(dir_->path()).toStdString() + "/" + onDisk.toStdString();
+  std::ofstream(file) << "RIFF";
+  QVERIFY(std::filesystem::exists(file));
+
+  struct {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+  } box;
+  ModalHandler boxCloser(IsA<QMessageBox>, [&](QWidget* modal) {
+    auto* messageBox = static_cast<QMessageBox*>(modal);
+    box = {messageBox->windowTitle(), messageBox->text(), messageBox->icon()};
+    QTest::keyClick(messageBox, Qt::Key_Return);
+  });
+  bool stillOpen = false;
+  QString folderAfter;
+  ModalHandler chooser(IsA<QFileDialog>, [&](QWidget* modal) {
+    auto* dialog = static_cast<QFileDialog*>(modal);
+    NameBox(dialog)->setFocus();
+    QTRY_VERIFY(NameBox(dialog)->hasFocus());
+    NameBox(dialog)->setText(typed);
+    QTest::keyClick(NameBox(dialog), Qt::Key_Return);
+    stillOpen = dialog->isVisible();
+    folderAfter = dialog->directory().absolutePath();
+    QTest::keyClick(dialog, Qt::Key_Escape);  // the user gives up
+  });
+  QTest::mouseClick(Find(trigger), Qt::LeftButton);
+  QVERIFY(chooser.Done());
+  QVERIFY(boxCloser.Done());
+  QCOMPARE(box.title, title);
+  QCOMPARE(box.text, reason);
+  QCOMPARE(box.icon, QMessageBox::Warning);
+  QVERIFY(stillOpen);
+  QCOMPARE(folderAfter, dir_->path());
+
+  // QTemporaryDir cannot remove a name that is not valid UTF-8.
+  std::filesystem::remove(file);
+
+  // Cancelled afterwards: the window is as it was.
+  QCOMPARE(Find<QLabel>(field)->text(), QString());
+  QCOMPARE(PixelAtCentreOf("shLF"), Window()->palette().color(QPalette::Button));
+  QVERIFY(!Find("btnOK")->isEnabled());
+  QCOMPARE(QDir::currentPath(), dir_->path());
 }
 
 void TestQtWindow::okFailureShowsTheErrorBoxAndKeepsEverything() {

@@ -7,12 +7,15 @@ namespace {
 
 constexpr UINT kTickMs = 50;
 constexpr DWORD kCloseWithinMs = 3000;
+// Marks a dialog that a step acted on: a new dialog may get the same handle value.
+const wchar_t kActedOn[] = L"DialogDriverActedOn";
 DialogDriver* active = nullptr;
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM result) {
   wchar_t name[16] = {};
   GetClassNameW(window, name, 16);
-  if (lstrcmpW(name, L"#32770") != 0 || !IsWindowVisible(window))
+  if (lstrcmpW(name, L"#32770") != 0 || !IsWindowVisible(window) ||
+      GetPropW(window, kActedOn) != nullptr)
     return TRUE;
   *reinterpret_cast<HWND*>(result) = window;
   return FALSE;
@@ -26,7 +29,7 @@ HWND ThreadDialog() {
 
 }  // namespace
 
-DialogDriver::DialogDriver(std::function<void(HWND dialog)> act) : act_(std::move(act)) {
+DialogDriver::DialogDriver(std::vector<Step> steps) : steps_(std::move(steps)) {
   active = this;
   timer_ = SetTimer(nullptr, 0, kTickMs, Tick);
 }
@@ -42,19 +45,27 @@ void CALLBACK DialogDriver::Tick(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void DialogDriver::OnTick() {
-  HWND dialog = ThreadDialog();
-  if (dialog == nullptr)
-    return;
-  if (!acted_) {
+  HWND fresh = ThreadDialog();  // one that no step has had yet
+  const bool lastOpen = last_ != nullptr && IsWindow(last_) && GetPropW(last_, kActedOn) != nullptr;
+  if (fresh != nullptr && !lastOpen && next_ < steps_.size()) {
     wchar_t title[256] = {};
-    GetWindowTextW(dialog, title, 256);
-    title_ = title;
-    acted_ = true;
+    GetWindowTextW(fresh, title, 256);
+    if (next_ == 0)
+      titles_.front() = title;
+    else
+      titles_.push_back(title);
+    SetPropW(fresh, kActedOn, reinterpret_cast<HANDLE>(1));
+    last_ = fresh;
     actedAt_ = GetTickCount();
-    act_(dialog);
-  } else if (GetTickCount() - actedAt_ > kCloseWithinMs) {
-    ADD_FAILURE() << "the dialog stayed open after the test's action; cancelled";
-    Cancel(dialog);
+    steps_[next_++](fresh);
+    return;
+  }
+  if ((lastOpen || fresh != nullptr) && GetTickCount() - actedAt_ > kCloseWithinMs) {
+    // The newest first: a box that the dialog opened over itself blocks the dialog.
+    ADD_FAILURE() << "a dialog stayed open after the test's action, or one came unasked; "
+                     "cancelled";
+    Cancel(fresh != nullptr ? fresh : last_);
+    actedAt_ = GetTickCount();
   }
 }
 

@@ -2,15 +2,20 @@
 // timer inside their modal loops.
 #include <gtest/gtest.h>
 #include <windows.h>
+// clang-format off
+#include <commdlg.h>
+// clang-format on
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/file_chooser.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/message_box.h"
+#include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
 #include "tests/platform/vcl/win32/dialog_driver.h"
 #include "tests/ui/window_test_kit.h"
@@ -95,18 +100,84 @@ TEST_F(NativeDialogs, OpenChooserAppendsItsDefaultExtension) {
   EXPECT_EQ(RunTyping(WavRequest(), L"take2"), folder_.Path("take2.wav"));
 }
 
-TEST_F(NativeDialogs, AFileWhoseNameTheCodePageCannotHoldIsRefused) {
-  if (GetACP() == CP_UTF8)
-    GTEST_SKIP() << "UTF-8 code page: every name has its bytes";
-  // "sx.wav" is the name that the narrow dialog would hand back in its place.
-  folder_.MakeFile("sx.wav");
-  const std::wstring name = L"\u015dx.wav";
-  HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  CloseHandle(file);
-  EXPECT_EQ(RunTyping(WavRequest(), name), std::nullopt);
-  DeleteFileW(name.c_str());
+struct RefusalCase {
+  const char* name;
+  bool listChooser;
+  const char* refusal;  // TooLong, NotHoldable or LineBreak
+  const wchar_t* reason;
+};
+
+class RefusedName : public NativeDialogs, public testing::WithParamInterface<RefusalCase> {};
+
+// The picked file is in a folder of its own, so that "the same folder" is the file's and
+// not where the chooser first opened.
+TEST_P(RefusedName, IsExplainedAndTheChooserOpensAgainInItsFolder) {
+  const RefusalCase& c = GetParam();
+  const TFileChooserRequest request = c.listChooser ? ListRequest() : WavRequest();
+  if (!c.listChooser && std::string(c.refusal) != "NotHoldable" && RunningUnderWine())
+    GTEST_SKIP() << "Wine's Open dialog refuses a path longer than 259 characters, or a name "
+                    "with a line break, itself: it never hands it over";
+  const std::wstring extension = c.listChooser ? L".mux" : L".wav";
+  const std::wstring folder = win32::WideFromCodePage(folder_.Path("sub"));
+  std::wstring name;
+  if (std::string(c.refusal) == "TooLong") {
+    // With the folder: 260 characters, one more than a line of the list file holds.
+    name = std::wstring(260 - folder.size() - 1 - extension.size(), L'x') + extension;
+  } else if (std::string(c.refusal) == "NotHoldable") {
+    if (GetACP() == CP_UTF8)
+      GTEST_SKIP() << "UTF-8 code page: every name has its bytes";
+    // The narrow dialog would hand back "sx.wav", another file, in its place.
+    name = L"\u015dx" + extension;
+  } else {
+    name = L"a\nb" + extension;
+  }
+  const std::wstring picked = folder + L"\\" + name;
+  CreateDirectoryW(folder.c_str(), nullptr);
+  if (std::string(c.refusal) != "LineBreak") {
+    const std::wstring longForm = L"\\\\?\\" + picked;
+    HANDLE file = CreateFileW(longForm.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "cannot make the file to pick";
+    CloseHandle(file);
+  }
+
+  std::wstring boxText, reopenedIn;
+  DialogDriver driver({
+      [&](HWND chooser) { DialogDriver::TypeNameAndAccept(chooser, picked); },
+      [&](HWND box) {
+        wchar_t text[512] = {};
+        GetDlgItemTextW(box, 0xFFFF, text, 512);
+        boxText = text;
+        PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_RETURN, 1);
+      },
+      [&](HWND chooser) {
+        wchar_t path[MAX_PATH] = {};
+        SendMessageW(chooser, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(path));
+        reopenedIn = path;
+        DialogDriver::Cancel(chooser);
+      },
+  });
+  EXPECT_EQ(NativeFileChooser().Run(*form_, request), std::nullopt);
+  ASSERT_TRUE(driver.Acted()) << driver.Titles().size() << " of 3 dialogs appeared";
+  const std::wstring title = win32::WideFromCodePage(request.Title);
+  EXPECT_EQ(driver.Titles(), (std::vector<std::wstring>{title, title, title}));
+  EXPECT_EQ(boxText, c.reason);
+  EXPECT_EQ(reopenedIn, folder);
 }
+
+const wchar_t kTooLong[] = L"The path is longer than 259 characters.";
+const wchar_t kNotHoldable[] =
+    L"The name has characters that the list file cannot hold (code page 1252).";
+const wchar_t kLineBreak[] = L"The name contains a line break.";
+
+INSTANTIATE_TEST_SUITE_P(
+    NativeDialogs, RefusedName,
+    testing::Values(RefusalCase{"WavTooLong", false, "TooLong", kTooLong},
+                    RefusalCase{"WavNotHoldable", false, "NotHoldable", kNotHoldable},
+                    RefusalCase{"WavLineBreak", false, "LineBreak", kLineBreak},
+                    RefusalCase{"ListTooLong", true, "TooLong", kTooLong},
+                    RefusalCase{"ListNotHoldable", true, "NotHoldable", kNotHoldable},
+                    RefusalCase{"ListLineBreak", true, "LineBreak", kLineBreak}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(NativeDialogs, ErrorBoxIsTheSystemBoxCentredWithTitleTextIconAndOneOK) {
   std::wstring text, okCaption;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+// Why a file picked in a chooser cannot go into the list file, which holds each path as
+// one line of at most 259 bytes; nothing when it can. `bytes` is the picked path as the
+// list file would hold it, nothing when one of its characters has no bytes there;
+// `encoding` names what the list file is written in ("code page 1252"), or is empty.
+// The chooser shows the reason and stays open, so the user can pick another file.
+std::optional<std::string> PathRefusal(const std::optional<std::string>& bytes,
+                                       std::string_view encoding);
+
+}  // namespace vcl
