@@ -35,7 +35,7 @@ answers() {
     >"$work/out" 2>"$work/err" || status=$?
   [[ $status -eq 0 ]] || fail "$* ended with status $status: $(cat "$work/err")"
   cmp -s "$expected" "$work/out" || {
-    diff "$expected" "$work/out" | cat -A >&2
+    diff "$expected" "$work/out" | cat -A >&2 || true
     fail "$* printed another text"
   }
   [[ ! -s $work/err ]] || fail "$* wrote to standard error: $(cat "$work/err")"
