@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program beyond ctest: the shipped 32-bit program and installer exist and
 # import only system DLLs; then the end-to-end round in an X server and the installer
-# round, on the build that this machine runs. Called by tests/windows/run.
+# round (for one user, for all users, an update from a previous version), on the build
+# that this machine runs. Called by tests/windows/run.
 #   windows_program_checks.sh <32-bit build folder> <build folder that runs here>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +22,18 @@ if [[ -n $unexpected ]]; then
   echo "the program imports more than system DLLs: $unexpected" >&2
   exit 1
 fi
+# The project's one version, as the installer's name carries it, in both files' version
+# information (UTF-16 strings in their resources).
+version=$(basename "$setup" | sed -E 's/^vessiro-mux-wizard-([0-9.]+)-setup.exe$/\1/')
+for file in "$program" "$setup"; do
+  for field in FileVersion ProductVersion; do
+    named=$(strings -e l "$file" | grep -A1 -x "$field" | sed -n 2p)
+    if [[ $named != "$version" ]]; then
+      echo "$(basename "$file") names $field '$named', not $version" >&2
+      exit 1
+    fi
+  done
+done
 echo "32-bit program: $(stat -c %s "$program") bytes, imports $(echo $imports); installer: $(stat -c %s "$setup") bytes"
 # One small file is part of what the program promises; a stray printf or iostream would
 # quietly link in tens of kilobytes of runtime.
@@ -32,4 +45,5 @@ fi
 
 "$here/gui_e2e.sh" "$tested/ui/vessiro-mux-wizard.exe"
 tested_setup=$(ls "$tested"/packaging/windows/vessiro-mux-wizard-*-setup*.exe)
-"$here/installer.sh" "$tested_setup"
+previous_setup=$("$here/previous_version_setup.sh" "$here/../.." "$tested" "$tested/previous-version")
+"$here/installer.sh" "$tested_setup" "$tested/ui/vessiro-mux-wizard.exe" "$previous_setup"
