@@ -26,27 +26,45 @@ for file in "$folder/vessiro-mux-wizard.exe" "$folder/uninstall.exe" "$shortcut"
 done
 wine_run reg query "$key" /v UninstallString || fail "no entry under Add/Remove Programs"
 
+# The program's Windows process id (decimal), from the debugger's list of processes; none
+# once it has ended. taskkill /im would learn each process's name by reading its memory,
+# which fails for the 32-bit Wine under qemu: there the memory is not where its addresses
+# say.
+program_pid() {
+  local hex
+  "$MUX_WINE" winedbg --command "info process" >"$work/processes" 2>>"$work/wine.log" || true
+  hex=$(awk "/'vessiro-mux-wizard.exe'/ { sub(/^=/, \"\", \$1); print \$1; exit }" "$work/processes")
+  [[ -z $hex ]] || echo $((16#$hex))
+}
+
 # Started as the Start menu starts it, through the shortcut, then closed like the close
-# box does: taskkill without /f sends WM_CLOSE. The program must then end by itself; once
-# it has, taskkill finds it no more.
+# box does: taskkill without /f sends WM_CLOSE to the process's windows, and finds none
+# until the window is there. The program must then end by itself.
 wine_run start "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\$product.lnk" ||
   fail "the shortcut does not start the program"
+pid=
+for _ in $(seq 100); do
+  pid=$(program_pid)
+  [[ -n $pid ]] && break
+  sleep 0.2
+done
+[[ -n $pid ]] || fail "the installed program did not start"
 closed=
 for _ in $(seq 100); do
-  if wine_run taskkill /im vessiro-mux-wizard.exe; then
+  if wine_run taskkill /pid "$pid"; then
     closed=yes
     break
   fi
   sleep 0.2
 done
-[[ -n $closed ]] || fail "the installed program did not start"
+[[ -n $closed ]] || fail "the installed program showed no window"
 ended=
 for _ in $(seq 50); do
-  sleep 0.2
-  if ! wine_run taskkill /im vessiro-mux-wizard.exe; then
+  if [[ -z $(program_pid) ]]; then
     ended=yes
     break
   fi
+  sleep 0.2
 done
 [[ -n $ended ]] || fail "the program did not end after WM_CLOSE"
 
