@@ -18,5 +18,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # ctest and add_test(COMMAND <target>) run every test program through Wine's loader for
 # this word size, named directly: Debian's `wine` wrapper prefers the 32-bit loader
-# whenever it is installed, even for a 64-bit program.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${MUX_WINE_LOADER})
+# whenever it is installed, even for a 64-bit program. Where the kernel runs no 32-bit
+# code, the Windows check names its emulated launcher here instead.
+set(MUX_WINE_LAUNCHER ${MUX_WINE_LOADER} CACHE FILEPATH "Runs the Windows test programs")
+set(CMAKE_CROSSCOMPILING_EMULATOR ${MUX_WINE_LAUNCHER})

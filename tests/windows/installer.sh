@@ -77,26 +77,43 @@ installed() {
   [[ $(entries_named | wc -l) -eq 1 ]] || fail "$round: the entries are: $(entries_named)"
 }
 
+# The program's Windows process id (decimal), from the debugger's list of processes; none
+# once it has ended. taskkill /im would learn each process's name by reading its memory,
+# which fails for the 32-bit Wine under qemu: there the memory is not where its addresses
+# say.
+program_pid() {
+  local hex
+  "$MUX_WINE" winedbg --command "info process" >"$work/processes" 2>>"$work/wine.log" || true
+  hex=$(awk "/'vessiro-mux-wizard.exe'/ { sub(/^=/, \"\", \$1); print \$1; exit }" "$work/processes")
+  [[ -z $hex ]] || echo $((16#$hex))
+}
+
 # Started as the Start menu starts it, through the shortcut, then closed like the close
-# box does: taskkill without /f sends WM_CLOSE. The program must then end by itself; once
-# it has, taskkill finds it no more.
+# box does: taskkill without /f sends WM_CLOSE to the process's windows, and finds none
+# until the window is there. The program must then end by itself.
 start_and_close() {
-  local round=$1 shortcut=$2 closed= ended=
+  local round=$1 shortcut=$2 pid= closed= ended=
   wine_run start "$shortcut" || fail "$round: the shortcut does not start the program"
   for _ in $(seq 100); do
-    if wine_run taskkill /im vessiro-mux-wizard.exe; then
+    pid=$(program_pid)
+    [[ -n $pid ]] && break
+    sleep 0.2
+  done
+  [[ -n $pid ]] || fail "$round: the installed program did not start"
+  for _ in $(seq 100); do
+    if wine_run taskkill /pid "$pid"; then
       closed=yes
       break
     fi
     sleep 0.2
   done
-  [[ -n $closed ]] || fail "$round: the installed program did not start"
+  [[ -n $closed ]] || fail "$round: the installed program showed no window"
   for _ in $(seq 50); do
-    sleep 0.2
-    if ! wine_run taskkill /im vessiro-mux-wizard.exe; then
+    if [[ -z $(program_pid) ]]; then
       ended=yes
       break
     fi
+    sleep 0.2
   done
   [[ -n $ended ]] || fail "$round: the program did not end after WM_CLOSE"
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program beyond ctest: the shipped 32-bit program and installer exist and
-# import only system DLLs; then the end-to-end round in an X server and the installer
-# round (for one user, for all users, an update from a previous version), on the build
-# that this machine runs. Called by tests/windows/run.
+# import only system DLLs; then the texts under two code pages, the end-to-end round in an
+# X server and the installer round (for one user, for all users, an update from a previous
+# version), on the build that this machine runs. Called by tests/windows/run.
 #   windows_program_checks.sh <32-bit build folder> <build folder that runs here>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -43,7 +43,20 @@ if (($(stat -c %s "$program") > size_limit)); then
   exit 1
 fi
 
-"$here/gui_e2e.sh" "$tested/ui/vessiro-mux-wizard.exe"
+# Runs one round, again when it fails while attempts remain: under qemu a Wine process
+# now and then dies or hangs for the emulator's sake (tests/windows/run sets
+# MUX_ROUND_ATTEMPTS there).
+round() {
+  local attempt attempts=${MUX_ROUND_ATTEMPTS:-1}
+  for attempt in $(seq "$attempts"); do
+    "$@" && return 0
+    echo "$(basename "$1"): attempt $attempt of $attempts failed" >&2
+  done
+  return 1
+}
+
+round "$here/code_pages.sh" "$tested"
+round "$here/gui_e2e.sh" "$tested/ui/vessiro-mux-wizard.exe"
 tested_setup=$(ls "$tested"/packaging/windows/vessiro-mux-wizard-*-setup*.exe)
 previous_setup=$("$here/previous_version_setup.sh" "$here/../.." "$tested" "$tested/previous-version")
-"$here/installer.sh" "$tested_setup" "$tested/ui/vessiro-mux-wizard.exe" "$previous_setup"
+round "$here/installer.sh" "$tested_setup" "$tested/ui/vessiro-mux-wizard.exe" "$previous_setup"

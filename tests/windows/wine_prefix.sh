@@ -37,9 +37,10 @@ mux_wine_use_driver() {
 # One server for the whole run: each program then starts in about 0.1 s instead of 2.5 s.
 # wineboot starts the prefix's background services now, with their output in the log: the
 # first test program would start them otherwise, and they would keep its output pipe open.
+# Under qemu it once hung for good, hence the limit: the round then fails, not the machine.
 mux_wine_server_start() {
   wineserver -p </dev/null >/dev/null 2>&1
-  "$MUX_WINE" wineboot </dev/null >>"$WINEPREFIX.log" 2>&1
+  timeout 120 "$MUX_WINE" wineboot </dev/null >>"$WINEPREFIX.log" 2>&1
 }
 
 mux_wine_reg() {
