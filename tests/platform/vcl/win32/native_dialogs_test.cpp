@@ -158,7 +158,8 @@ TEST_P(RefusedName, IsExplainedAndTheChooserOpensAgainInItsFolder) {
   });
   EXPECT_EQ(NativeFileChooser().Run(*form_, request), std::nullopt);
   ASSERT_TRUE(driver.Acted()) << driver.Titles().size() << " of 3 dialogs appeared";
-  const std::wstring title = win32::WideFromCodePage(request.Title);
+  const std::wstring title =
+      c.listChooser ? L"Vessiro MUX list file" : L"Select WAV file for Left Front channel";
   EXPECT_EQ(driver.Titles(), (std::vector<std::wstring>{title, title, title}));
   EXPECT_EQ(boxText, c.reason);
   EXPECT_EQ(reopenedIn, folder);
