@@ -26,6 +26,13 @@ bool TForm::ShortCut(TKey key, TShiftState shift) {
   return OnShortCut(key, shift);
 }
 
+bool TForm::DropFiles(const TFileDrop& drop) {
+  if (ModalOpen() || !OnDropFiles)
+    return false;
+  OnDropFiles(drop);
+  return true;
+}
+
 TComponent* TForm::FindComponent(std::string_view name) const {
   for (const auto& component : components_) {
     if (component->Name() == name)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/vcl/component.h"
+#include "platform/vcl/file_drop.h"
 #include "platform/vcl/keyboard.h"
 
 namespace vcl {
@@ -58,6 +59,13 @@ class TForm : public TComponent {
   std::function<bool(TKey key, TShiftState shift)> OnShortCut;
   // For backends: offers a key to OnShortCut unless a chooser or box is open.
   bool ShortCut(TKey key, TShiftState shift);
+
+  // Files dropped on the form. It is not called while one of the form's choosers or boxes
+  // is open.
+  std::function<void(const TFileDrop& drop)> OnDropFiles;
+  // For backends: passes a drop to OnDropFiles unless a chooser or box is open; returns
+  // whether it was passed.
+  bool DropFiles(const TFileDrop& drop);
 
   // Marks a chooser or box open over the form for the scope's life.
   class TModalScope {

@@ -69,6 +69,11 @@ class ScriptedMessageBox : public vcl::TMessageBoxRunner {
 // tests bring their own.
 int CaptionWidth(const vcl::TForm& form, const std::string& text);
 
+// Drops files on `form` at (x, y) in its client pixels through the toolkit's own event path,
+// as a file manager would, and lets the form handle it before returning. `names` are full
+// paths as UTF-8 text; each backend's tests bring their own.
+void DropFiles(vcl::TForm& form, int x, int y, const std::vector<std::string>& names);
+
 // A folder of its own for one test, made the current folder while it lives.
 class TestFolder {
  public:
