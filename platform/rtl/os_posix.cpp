@@ -23,6 +23,7 @@
 #include "platform/rtl/current_folder.h"
 #include "platform/rtl/full_path.h"
 #include "platform/rtl/io_error_text.h"
+#include "platform/rtl/path_kind.h"
 
 namespace rtl {
 
@@ -664,6 +665,15 @@ bool ChangeToFolderOf(const std::string& path) {
     return false;
   const std::string folder = end == 0 ? "/" : path.substr(0, end);
   return ::chdir(folder.c_str()) == 0;
+}
+
+// ---- What a path names
+
+PathKind KindOfPath(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0)
+    return PathKind::Missing;
+  return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::File;
 }
 
 }  // namespace rtl

@@ -12,6 +12,7 @@
 #include "platform/rtl/full_path.h"
 #include "platform/rtl/io_error_text.h"
 #include "platform/rtl/os_files.h"
+#include "platform/rtl/path_kind.h"
 
 namespace rtl {
 
@@ -455,6 +456,15 @@ bool ChangeToFolderOf(const std::string& path) {
   if (folder.empty() || folder.back() == ':')
     folder += '\\';
   return ::SetCurrentDirectoryA(folder.c_str()) != FALSE;
+}
+
+// ---- What a path names
+
+PathKind KindOfPath(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return PathKind::Missing;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Folder : PathKind::File;
 }
 
 }  // namespace rtl

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace rtl {
+
+// What a path names now, links followed. Missing also when the system will not tell (a
+// folder on the way that the user may not enter): nothing there can be opened either.
+enum class PathKind { Missing, Folder, File };
+
+// Each platform implements it in its OS source.
+PathKind KindOfPath(const std::string& path);
+
+}  // namespace rtl
