@@ -26,8 +26,12 @@ bool TForm::ShortCut(TKey key, TShiftState shift) {
   return OnShortCut(key, shift);
 }
 
+bool TForm::TakesDrops() const {
+  return !ModalOpen() && OnDropFiles;
+}
+
 bool TForm::DropFiles(const TFileDrop& drop) {
-  if (ModalOpen() || !OnDropFiles)
+  if (!TakesDrops())
     return false;
   OnDropFiles(drop);
   return true;

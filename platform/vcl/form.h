@@ -63,6 +63,8 @@ class TForm : public TComponent {
   // Files dropped on the form. It is not called while one of the form's choosers or boxes
   // is open.
   std::function<void(const TFileDrop& drop)> OnDropFiles;
+  // For backends: whether a drop would be passed on now, to tell the user while dragging.
+  bool TakesDrops() const;
   // For backends: passes a drop to OnDropFiles unless a chooser or box is open; returns
   // whether it was passed.
   bool DropFiles(const TFileDrop& drop);

@@ -1,6 +1,9 @@
 #include "platform/vcl/form.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -10,6 +13,7 @@
 #include "platform/vcl/button.h"
 #include "platform/vcl/control.h"
 #include "platform/vcl/qt/accessibility.h"
+#include "platform/vcl/qt/file_drop.h"
 #include "platform/vcl/qt/qt_mapping.h"
 #include "platform/vcl/qt/qt_widgets.h"
 #include "platform/vcl/qt/screen_centre.h"
@@ -72,7 +76,34 @@ class TForm::Impl : public QDialog {
     QDialog::keyPressEvent(event);
   }
 
+  // Asked again on every move: a chooser or box may have opened since the drag came in.
+  void dragEnterEvent(QDragEnterEvent* event) override { AcceptWhenTaken(event); }
+  void dragMoveEvent(QDragMoveEvent* event) override { AcceptWhenTaken(event); }
+
+  void dropEvent(QDropEvent* event) override {
+    if (!AcceptWhenTaken(event))
+      return;
+    // Handed on once the drop has returned: the file manager waits for its answer, and a
+    // message box about the files would keep it waiting.
+    QMetaObject::invokeMethod(
+        this,
+        [this, drop = FileDropOf(*event->mimeData(), event->position().toPoint())] {
+          form_.DropFiles(drop);
+        },
+        Qt::QueuedConnection);
+  }
+
  private:
+  bool AcceptWhenTaken(QDropEvent* event) {
+    if (!form_.TakesDrops() || !HasLocalFile(*event->mimeData())) {
+      event->ignore();
+      return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+  }
+
   TForm& form_;
 };
 
@@ -97,6 +128,7 @@ TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
   impl_->setPalette(palette);
   impl_->setAutoFillBackground(true);
   impl_->setSizeGripEnabled(false);
+  impl_->setAcceptDrops(true);
   CentreOnScreenWhenShown(impl_.get());
   SetAccessibleKind(impl_.get(), TAccessibleKind::Form);
 }
