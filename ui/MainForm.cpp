@@ -7,6 +7,8 @@
 #include "core/mux_list.h"
 #include "platform/rtl/exception.h"
 #include "platform/vcl/error_box.h"
+#include "platform/vcl/message_box.h"
+#include "platform/vcl/path_refusal.h"
 #include "platform/vcl/text.h"
 
 using vcl::TColor;
@@ -146,6 +148,7 @@ TfmMain::TfmMain() {
   CreateChoosers();
   DescribeControls();
   OnShortCut = std::bind_front(&TfmMain::FormShortCut, this);
+  OnDropFiles = std::bind_front(&TfmMain::FormDropFiles, this);
   SetActiveControl(btnCancel);
 }
 
@@ -217,9 +220,13 @@ void TfmMain::CreateChoosers() {
 void TfmMain::ChooseChannel(mux::TChannel channel) {
   dlgOpen->Title = mux::TextsOf(channel).ChooserTitle;
   dlgOpen->FileName = "*.wav";
-  if (!dlgOpen->Execute())
-    return;
-  if (!selection_.SetChannelPath(channel, dlgOpen->FileName))
+  if (dlgOpen->Execute())
+    TakeChannelFile(channel, dlgOpen->FileName);
+}
+
+// A file taken for a channel, from its chooser or dropped on the window.
+void TfmMain::TakeChannelFile(mux::TChannel channel, const std::string& path) {
+  if (!selection_.SetChannelPath(channel, path))
     return;
 
   const TChannelControls& c = ChannelControls()[mux::IndexOf(channel)];
@@ -315,6 +322,64 @@ bool TfmMain::FormShortCut(vcl::TKey key, vcl::TShiftState shift) {
     return true;
   }
   return false;
+}
+
+// One file dropped on a speaker's square or path field is that channel's, whatever its
+// name; anything else is placed by the channel tags in the names.
+void TfmMain::FormDropFiles(const vcl::TFileDrop& drop) {
+  std::vector<mux::TStem> stems;
+  for (const vcl::TDroppedFile& file : drop.Files)
+    stems.push_back({file.Name, vcl::DroppedFileRefusal(file, drop.Encoding)});
+  const std::optional<mux::TChannel> speaker = SpeakerAt(drop.X, drop.Y);
+  if (stems.size() == 1 && speaker)
+    DropOnSpeaker(*speaker, drop.Files.front(), stems.front());
+  else
+    DropStems(drop, stems);
+}
+
+std::optional<mux::TChannel> TfmMain::SpeakerAt(int x, int y) const {
+  auto contains = [x, y](const vcl::TControl* control) {
+    return x >= control->Left() && x < control->Left() + control->Width() && y >= control->Top() &&
+           y < control->Top() + control->Height();
+  };
+  for (const TChannelControls& c : ChannelControls()) {
+    if (contains(this->*c.Button) || contains(this->*c.PathField))
+      return c.Channel;
+  }
+  return std::nullopt;
+}
+
+void TfmMain::DropOnSpeaker(mux::TChannel channel, const vcl::TDroppedFile& file,
+                            const mux::TStem& stem) {
+  if (const std::optional<std::string> why = mux::RefusalOf(stem)) {
+    const mux::TUnplacedStem unplaced{std::string(mux::FileNameOf(stem.Name)), *why};
+    ShowUnplaced({&unplaced, 1});
+    return;
+  }
+  TakeChannelFile(channel, *file.Path);
+}
+
+// All or nothing: a set half taken would leave the user to find out which half.
+void TfmMain::DropStems(const vcl::TFileDrop& drop, std::span<const mux::TStem> stems) {
+  const mux::TStemMatch match = mux::MatchStems(stems);
+  if (!match.Unplaced.empty()) {
+    ShowUnplaced(match.Unplaced);
+    return;
+  }
+  for (const mux::TChannel channel : mux::kAllChannels) {
+    if (const std::optional<std::size_t> stem = match.StemOf[mux::IndexOf(channel)])
+      TakeChannelFile(channel, *drop.Files[*stem].Path);
+  }
+}
+
+void TfmMain::ShowUnplaced(std::span<const mux::TUnplacedStem> unplaced) {
+  std::string text =
+      unplaced.size() == 1 ? "This file could not be placed" : "These files could not be placed";
+  text += ", so nothing was changed:\n";
+  for (const mux::TUnplacedStem& stem : unplaced)
+    text += "\n" + stem.Name + ": " + stem.Why;
+  vcl::ShowMessageBox(*this,
+                      {Caption(), text, vcl::TMsgDlgType::mtWarning, {vcl::TMsgDlgBtn::mbOK}});
 }
 
 void TfmMain::UpdateOKButton() {

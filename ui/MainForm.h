@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/channels.h"
 #include "core/selection.h"
+#include "core/stem_names.h"
 #include "platform/vcl/bevel.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/form.h"
@@ -71,9 +74,15 @@ class TfmMain : public vcl::TForm {
   void BindControls();
   void CreateChoosers();
   void ChooseChannel(mux::TChannel channel);
+  void TakeChannelFile(mux::TChannel channel, const std::string& path);
   void DescribeControls();
   void DescribeChannel(const TChannelControls& c);
   bool FormShortCut(vcl::TKey key, vcl::TShiftState shift);
+  void FormDropFiles(const vcl::TFileDrop& drop);
+  std::optional<mux::TChannel> SpeakerAt(int x, int y) const;
+  void DropOnSpeaker(mux::TChannel channel, const vcl::TDroppedFile& file, const mux::TStem& stem);
+  void DropStems(const vcl::TFileDrop& drop, std::span<const mux::TStem> stems);
+  void ShowUnplaced(std::span<const mux::TUnplacedStem> unplaced);
   void UpdateOKButton();
 
   template <class T>

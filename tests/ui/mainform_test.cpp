@@ -80,6 +80,14 @@ class MainForm : public ShownWizardTest {
     Choose("btnSaveAs", folder_.Path("out.mux"));
   }
   const TFileChooserRequest& LastRun() const { return chooser_.runs.back(); }
+  // The speaker `code` shows `path` with its square filled; the others show nothing.
+  void ExpectOnlyChosen(const std::string& code, const std::string& path) const {
+    for (const char* other : kCodes) {
+      const bool chosen = other == code;
+      EXPECT_EQ(PathShown(std::string("st") + other), chosen ? path : "") << other;
+      EXPECT_EQ(Filled(std::string("sh") + other), chosen) << other;
+    }
+  }
 };
 
 // The designed window, written out here rather than read from the code that builds it.
@@ -463,14 +471,7 @@ TEST_P(ChannelChoice, RunsTheWavChooserShowsThePathAndFillsTheSquare) {
   EXPECT_EQ(run.InitialDir, ".");
   EXPECT_EQ(run.Options, kWavOptions);
 
-  EXPECT_EQ(PathShown("st" + code), take);  // dot segments folded
-  EXPECT_TRUE(Filled("sh" + code));
-  for (const char* other : kCodes) {
-    if (other != code) {
-      EXPECT_FALSE(Filled(std::string("sh") + other)) << other;
-      EXPECT_EQ(PathShown(std::string("st") + other), "") << other;
-    }
-  }
+  ExpectOnlyChosen(code, take);  // dot segments folded
   EXPECT_FALSE(OKEnabled());
 }
 
@@ -580,6 +581,193 @@ TEST_F(MainForm, ListChooserKeepsItsSettingsAndReopensWithItsLastPath) {
   EXPECT_EQ(chooser_.runs[2].FileName, existing);
   EXPECT_EQ(PathShown("stMux"), existing);
   EXPECT_EQ(folder_.Read("old.mux"), "keep");
+}
+
+// Files dropped from a file manager. Points are design pixels of the window, scaled as its
+// controls are.
+struct DropPoint {
+  const char* name;
+  int x, y;
+};
+
+class FileDrop : public MainForm {
+ protected:
+  void Drop(int x, int y, const std::vector<std::string>& names) {
+    DropFiles(*form_, form_->Scale(x), form_->Scale(y), names);
+  }
+  // The six stems as an editor names them, in the list's order.
+  std::vector<std::string> MakeStems() const {
+    std::vector<std::string> stems;
+    for (const char* name :
+         {"Mix_FL.wav", "Mix-Center.wav", "Mix.R.wav", "Mix.Ls.wav", "Mix.RS.wav", "Mix.LFE.wav"})
+      stems.push_back(folder_.MakeFile(std::string("stems/") + name));
+    return stems;
+  }
+  void ExpectNothingChosen() const { ExpectOnlyChosen("", ""); }
+};
+
+struct SpeakerDrop {
+  const char* name;
+  const char* code;
+  int x, y;  // a point of the speaker's square or of its row's path field
+};
+
+class DropOnASpeaker : public FileDrop, public testing::WithParamInterface<SpeakerDrop> {};
+
+TEST_P(DropOnASpeaker, TakesOneFileAsItsChooserWouldWhateverItsName) {
+  const std::string code = GetParam().code;
+  const std::string take = folder_.MakeFile("take.wav");
+  Drop(GetParam().x, GetParam().y, {take});
+  EXPECT_TRUE(box_.shown.empty());
+  EXPECT_TRUE(chooser_.runs.empty());
+  ExpectOnlyChosen(code, take);
+  EXPECT_EQ(Find("st" + code).Hint(), take);
+  EXPECT_FALSE(OKEnabled());
+  EXPECT_EQ(folder_.Read("take.wav"), "RIFF");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainForm, DropOnASpeaker,
+    testing::Values(SpeakerDrop{"LFSquare", "LF", 24, 40}, SpeakerDrop{"CFSquare", "CF", 88, 40},
+                    SpeakerDrop{"RFSquare", "RF", 152, 40}, SpeakerDrop{"LSSquare", "LS", 24, 168},
+                    SpeakerDrop{"RSSquare", "RS", 152, 168},
+                    SpeakerDrop{"LFESquare", "LFE", 88, 104},
+                    SpeakerDrop{"LFSquareTopLeft", "LF", 8, 24},
+                    SpeakerDrop{"RSSquareBottomRight", "RS", 168, 184},
+                    SpeakerDrop{"LFField", "LF", 400, 24}, SpeakerDrop{"RSField", "RS", 264, 112},
+                    SpeakerDrop{"LFEFieldRightEnd", "LFE", 584, 152}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+class StemsDropped : public FileDrop, public testing::WithParamInterface<DropPoint> {};
+
+TEST_P(StemsDropped, FillAllSixByTheirNamesAndOKWritesThemInOrder) {
+  const std::vector<std::string> stems = MakeStems();
+  Drop(GetParam().x, GetParam().y, {stems[4], stems[1], stems[5], stems[0], stems[3], stems[2]});
+  EXPECT_TRUE(box_.shown.empty());
+  EXPECT_TRUE(form_->Visible());
+  for (std::size_t i = 0; i < stems.size(); ++i) {
+    EXPECT_EQ(PathShown(std::string("st") + kCodes[i]), stems[i]) << kCodes[i];
+    EXPECT_TRUE(Filled(std::string("sh") + kCodes[i])) << kCodes[i];
+  }
+  EXPECT_FALSE(OKEnabled());
+  EXPECT_EQ(folder_.Read("out.mux"), "<missing>");
+
+  Choose("btnSaveAs", folder_.Path("out.mux"));
+  ASSERT_TRUE(OKEnabled());
+  Find<TButton>("btnOK").Click();
+  EXPECT_FALSE(form_->Visible());
+  EXPECT_EQ(folder_.Read("out.mux"),
+            folder_.Path("stems/Mix_FL.wav") + "\r\n" + folder_.Path("stems/Mix-Center.wav") +
+                "\r\n" + folder_.Path("stems/Mix.R.wav") + "\r\n" +
+                folder_.Path("stems/Mix.Ls.wav") + "\r\n" + folder_.Path("stems/Mix.RS.wav") +
+                "\r\n" + folder_.Path("stems/Mix.LFE.wav") + "\r\n");
+}
+
+// Several files are placed by name also where one file would go to a speaker.
+INSTANTIATE_TEST_SUITE_P(MainForm, StemsDropped,
+                         testing::Values(DropPoint{"OnTheWindow", 100, 215},
+                                         DropPoint{"OnASpeaker", 24, 40},
+                                         DropPoint{"OnTheListField", 400, 176}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(FileDrop, FewerStemsFillTheirChannelsAndKeepTheOthers) {
+  Choose("sbtLFE", folder_.MakeFile("boom.wav"));
+  const std::string right = folder_.MakeFile("Take 3 Right.wav");
+  const std::string left = folder_.MakeFile("Take 3 Left.wav");
+  Drop(100, 215, {right, left});
+  EXPECT_TRUE(box_.shown.empty());
+  EXPECT_EQ(PathShown("stLF"), left);
+  EXPECT_EQ(PathShown("stRF"), right);
+  EXPECT_EQ(PathShown("stLFE"), folder_.Path("boom.wav"));
+  EXPECT_EQ(PathShown("stCF"), "");
+  EXPECT_FALSE(Filled("shCF"));
+}
+
+TEST_F(FileDrop, ASetThatCannotBePlacedChangesNothingAndSaysWhy) {
+  Choose("sbtLF", folder_.MakeFile("first.wav"));
+  const std::vector<std::string> stems = MakeStems();
+  const std::string secondLeft = folder_.MakeFile("stems/Mix.L.wav");
+  const std::string untagged = folder_.MakeFile("stems/Mix.L2.wav");
+  const std::string list = folder_.MakeFile("old.mux", "C:\\a.wav\r\n");
+  box_.Expect();
+  Drop(100, 215, {stems[1], stems[0], secondLeft, untagged, list});
+
+  ASSERT_EQ(box_.shown.size(), 1u);
+  EXPECT_EQ(box_.shown[0].Title, "Vessiro MUX Wizard");
+  EXPECT_EQ(box_.shown[0].Text,
+            "These files could not be placed, so nothing was changed:\n"
+            "\n"
+            "Mix_FL.wav: Another dropped file is for LF too.\n"
+            "Mix.L.wav: Another dropped file is for LF too.\n"
+            "Mix.L2.wav: No channel tag at the end of the name.\n"
+            "old.mux: Not a WAV file (.wav).");
+  EXPECT_EQ(box_.shown[0].Type, TMsgDlgType::mtWarning);
+  EXPECT_EQ(box_.shown[0].Buttons, std::vector<TMsgDlgBtn>{TMsgDlgBtn::mbOK});
+  EXPECT_EQ(PathShown("stLF"), folder_.Path("first.wav"));
+  EXPECT_EQ(PathShown("stCF"), "");
+  EXPECT_FALSE(Filled("shCF"));
+  EXPECT_TRUE(form_->Visible());
+  EXPECT_EQ(folder_.Read("old.mux"), "C:\\a.wav\r\n");
+}
+
+struct RefusedDrop {
+  const char* name;
+  const char* file;  // made as a file, or as a folder when it ends in '/', or not at all
+  const char* text;
+};
+
+class RefusedOnASpeaker : public FileDrop, public testing::WithParamInterface<RefusedDrop> {};
+
+TEST_P(RefusedOnASpeaker, ShowsTheReasonAndChangesNothing) {
+  const std::string file = GetParam().file;
+  if (file.ends_with('/'))
+    std::filesystem::create_directories(folder_.Path(file));
+  else if (file != "gone.wav")
+    folder_.MakeFile(file);
+  std::string dropped = folder_.Path(file);
+  if (file.ends_with('/'))
+    dropped.pop_back();
+  box_.Expect();
+  Drop(152, 40, {dropped});
+  ASSERT_EQ(box_.shown.size(), 1u);
+  EXPECT_EQ(box_.shown[0].Title, "Vessiro MUX Wizard");
+  EXPECT_EQ(box_.shown[0].Text, GetParam().text);
+  EXPECT_EQ(box_.shown[0].Type, TMsgDlgType::mtWarning);
+  ExpectNothingChosen();
+  EXPECT_TRUE(form_->Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainForm, RefusedOnASpeaker,
+    testing::Values(RefusedDrop{"Folder", "Mix.R.wav/",
+                                "This file could not be placed, so nothing was changed:\n\n"
+                                "Mix.R.wav: It is a folder."},
+                    RefusedDrop{"MissingFile", "gone.wav",
+                                "This file could not be placed, so nothing was changed:\n\n"
+                                "gone.wav: The file cannot be found."},
+                    RefusedDrop{"NotAWavFile", "take.aiff",
+                                "This file could not be placed, so nothing was changed:\n\n"
+                                "take.aiff: Not a WAV file (.wav)."}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(FileDrop, IsIgnoredWhileAChooserOrABoxIsOpen) {
+  const std::vector<std::string> stems = MakeStems();
+  chooser_.WhileOpen = [&] { Drop(100, 215, stems); };
+  chooser_.Answer(std::nullopt);
+  Find<TSpeedButton>("sbtCF").Click();
+  ASSERT_EQ(chooser_.runs.size(), 1u);
+  EXPECT_TRUE(box_.shown.empty());
+  ExpectNothingChosen();
+
+  box_.Expect();
+  box_.WhileOpen = [&] { Drop(24, 40, {stems[2]}); };
+  Drop(100, 215, {folder_.MakeFile("notes.wav")});
+  EXPECT_EQ(box_.shown.size(), 1u);
+  ExpectNothingChosen();
+
+  // Once they are closed, drops work again.
+  Drop(24, 40, {stems[2]});
+  EXPECT_EQ(PathShown("stLF"), stems[2]);
 }
 
 TEST_F(MainForm, OKWritesTheListAndCloses) {
