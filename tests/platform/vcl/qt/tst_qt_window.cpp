@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "platform/vcl/qt/qt_widgets.h"
+#include "tests/platform/vcl/qt/drop_urls.h"
 #include "tests/platform/vcl/qt/modal_handler.h"
 #include "ui/MainForm.h"
 
@@ -68,6 +69,8 @@ class TestQtWindow : public QObject {
   void refusedNameIsExplainedInsideTheChooser();
   void choosersKeepNoStateBetweenRuns();
   void okFailureShowsTheErrorBoxAndKeepsEverything();
+  void fileDroppedOnASpeakerBlackensItsSquare();
+  void remoteAddressIsRefusedWithItsReason();
   void accessibilityTreeNamesEveryControl();
   void diagramKeepsItsContrastUnderADarkPalette();
 
@@ -605,6 +608,42 @@ void TestQtWindow::okFailureShowsTheErrorBoxAndKeepsEverything() {
   QTest::mouseClick(Find("btnOK"), Qt::LeftButton);
   QCOMPARE(finished.count(), 1);
   QVERIFY(ReadAll(Path("gone/list.mux")).startsWith(QFile::encodeName(Path("LF.wav")) + "\r\n"));
+}
+
+void TestQtWindow::fileDroppedOnASpeakerBlackensItsSquare() {
+  const QString take = MakeFile("take.wav");
+  const QPoint onSquare = Find("sbtRS")->geometry().center();
+  QVERIFY(DropUrls(Window()->windowHandle(), onSquare, {QUrl::fromLocalFile(take)}));
+  QTRY_COMPARE(Find<QLabel>("stRS")->text(), take);
+  QCOMPARE(PixelAtCentreOf("shRS"), QColor(Qt::black));
+  QCOMPARE(PixelAtCentreOf("shLS"), Window()->palette().color(QPalette::Button));
+}
+
+void TestQtWindow::remoteAddressIsRefusedWithItsReason() {
+  const QUrl remote("https://media.example.org/stems/Mix.R.wav");
+  // Nothing local: refused while dragging, so no box.
+  QVERIFY(!DropUrls(Window()->windowHandle(), QPoint(100, 215), {remote}));
+
+  struct {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+  } box;
+  ModalHandler closer(IsA<QMessageBox>, [&](QWidget* modal) {
+    auto* messageBox = static_cast<QMessageBox*>(modal);
+    box.title = messageBox->windowTitle();
+    box.text = messageBox->text();
+    box.icon = messageBox->icon();
+    QTest::keyClick(messageBox, Qt::Key_Return);
+  });
+  QVERIFY(DropUrls(Window()->windowHandle(), QPoint(100, 215),
+                   {QUrl::fromLocalFile(MakeFile("Mix.L.wav")), remote}));
+  QTRY_VERIFY(closer.Done());
+  QCOMPARE(box.title, QStringLiteral("Vessiro MUX Wizard"));
+  QCOMPARE(box.text, QStringLiteral("This file could not be placed, so nothing was changed:\n\n"
+                                    "Mix.R.wav: It is not a file on this computer."));
+  QCOMPARE(box.icon, QMessageBox::Warning);
+  QCOMPARE(Find<QLabel>("stLF")->text(), QString());
+  QCOMPARE(Find<QLabel>("stRF")->text(), QString());
 }
 
 namespace {
