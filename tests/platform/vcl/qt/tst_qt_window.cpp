@@ -40,6 +40,21 @@ QLineEdit* NameBox(QFileDialog* dialog) {
   return dialog->findChild<QLineEdit*>("fileNameEdit");
 }
 
+// What a message box showed.
+struct BoxSeen {
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Closes the next message box with Enter, noting what it showed in `seen`.
+std::unique_ptr<ModalHandler> CloseNextBox(BoxSeen& seen) {
+  return std::make_unique<ModalHandler>(IsA<QMessageBox>, [&seen](QWidget* modal) {
+    auto* messageBox = static_cast<QMessageBox*>(modal);
+    seen = {messageBox->windowTitle(), messageBox->text(), messageBox->icon()};
+    QTest::keyClick(messageBox, Qt::Key_Return);
+  });
+}
+
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -516,15 +531,8 @@ void TestQtWindow::refusedNameIsExplainedInsideTheChooser() {
   std::ofstream(file) << "RIFF";
   QVERIFY(std::filesystem::exists(file));
 
-  struct {
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-  } box;
-  ModalHandler boxCloser(IsA<QMessageBox>, [&](QWidget* modal) {
-    auto* messageBox = static_cast<QMessageBox*>(modal);
-    box = {messageBox->windowTitle(), messageBox->text(), messageBox->icon()};
-    QTest::keyClick(messageBox, Qt::Key_Return);
-  });
+  BoxSeen box;
+  const std::unique_ptr<ModalHandler> boxCloser = CloseNextBox(box);
   bool stillOpen = false;
   QString folderAfter;
   ModalHandler chooser(IsA<QFileDialog>, [&](QWidget* modal) {
@@ -539,7 +547,7 @@ void TestQtWindow::refusedNameIsExplainedInsideTheChooser() {
   });
   QTest::mouseClick(Find(trigger), Qt::LeftButton);
   QVERIFY(chooser.Done());
-  QVERIFY(boxCloser.Done());
+  QVERIFY(boxCloser->Done());
   QCOMPARE(box.title, title);
   QCOMPARE(box.text, reason);
   QCOMPARE(box.icon, QMessageBox::Warning);
@@ -624,20 +632,11 @@ void TestQtWindow::remoteAddressIsRefusedWithItsReason() {
   // Nothing local: refused while dragging, so no box.
   QVERIFY(!DropUrls(Window()->windowHandle(), QPoint(100, 215), {remote}));
 
-  struct {
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-  } box;
-  ModalHandler closer(IsA<QMessageBox>, [&](QWidget* modal) {
-    auto* messageBox = static_cast<QMessageBox*>(modal);
-    box.title = messageBox->windowTitle();
-    box.text = messageBox->text();
-    box.icon = messageBox->icon();
-    QTest::keyClick(messageBox, Qt::Key_Return);
-  });
+  BoxSeen box;
+  const std::unique_ptr<ModalHandler> closer = CloseNextBox(box);
   QVERIFY(DropUrls(Window()->windowHandle(), QPoint(100, 215),
                    {QUrl::fromLocalFile(MakeFile("Mix.L.wav")), remote}));
-  QTRY_VERIFY(closer.Done());
+  QTRY_VERIFY(closer->Done());
   QCOMPARE(box.title, QStringLiteral("Vessiro MUX Wizard"));
   QCOMPARE(box.text, QStringLiteral("This file could not be placed, so nothing was changed:\n\n"
                                     "Mix.R.wav: It is not a file on this computer."));
