@@ -616,14 +616,14 @@ class DropOnASpeaker : public FileDrop, public testing::WithParamInterface<Speak
 
 TEST_P(DropOnASpeaker, TakesOneFileAsItsChooserWouldWhateverItsName) {
   const std::string code = GetParam().code;
-  const std::string take = folder_.MakeFile("take.wav");
+  const std::string take = folder_.MakeFile("Mix.Rs.wav");
   Drop(GetParam().x, GetParam().y, {take});
   EXPECT_TRUE(box_.shown.empty());
   EXPECT_TRUE(chooser_.runs.empty());
   ExpectOnlyChosen(code, take);
   EXPECT_EQ(Find("st" + code).Hint(), take);
   EXPECT_FALSE(OKEnabled());
-  EXPECT_EQ(folder_.Read("take.wav"), "RIFF");
+  EXPECT_EQ(folder_.Read("Mix.Rs.wav"), "RIFF");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -672,6 +672,9 @@ INSTANTIATE_TEST_SUITE_P(MainForm, StemsDropped,
 
 TEST_F(FileDrop, FewerStemsFillTheirChannelsAndKeepTheOthers) {
   Choose("sbtLFE", folder_.MakeFile("boom.wav"));
+  const std::string center = folder_.MakeFile("Mix.C.wav");
+  Drop(400, 215, {center});
+  EXPECT_EQ(PathShown("stCF"), center);
   const std::string right = folder_.MakeFile("Take 3 Right.wav");
   const std::string left = folder_.MakeFile("Take 3 Left.wav");
   Drop(100, 215, {right, left});
@@ -679,8 +682,9 @@ TEST_F(FileDrop, FewerStemsFillTheirChannelsAndKeepTheOthers) {
   EXPECT_EQ(PathShown("stLF"), left);
   EXPECT_EQ(PathShown("stRF"), right);
   EXPECT_EQ(PathShown("stLFE"), folder_.Path("boom.wav"));
-  EXPECT_EQ(PathShown("stCF"), "");
-  EXPECT_FALSE(Filled("shCF"));
+  EXPECT_EQ(PathShown("stCF"), center);
+  EXPECT_EQ(PathShown("stLS"), "");
+  EXPECT_FALSE(Filled("shLS"));
 }
 
 TEST_F(FileDrop, ASetThatCannotBePlacedChangesNothingAndSaysWhy) {
