@@ -1,5 +1,6 @@
 #include "ui/MainForm.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -374,12 +375,18 @@ void TfmMain::DropStems(const vcl::TFileDrop& drop, std::span<const mux::TStem> 
   }
 }
 
+// A whole folder dropped would list hundreds: the box must still fit on the screen.
+constexpr std::size_t kMostUnplacedListed = 10;
+
 void TfmMain::ShowUnplaced(std::span<const mux::TUnplacedStem> unplaced) {
   std::string text =
       unplaced.size() == 1 ? "This file could not be placed" : "These files could not be placed";
   text += ", so nothing was changed:\n";
-  for (const mux::TUnplacedStem& stem : unplaced)
+  for (const mux::TUnplacedStem& stem :
+       unplaced.first(std::min(unplaced.size(), kMostUnplacedListed)))
     text += "\n" + stem.Name + ": " + stem.Why;
+  if (unplaced.size() > kMostUnplacedListed)
+    text += "\n… and " + std::to_string(unplaced.size() - kMostUnplacedListed) + " more.";
   vcl::ShowMessageBox(*this,
                       {Caption(), text, vcl::TMsgDlgType::mtWarning, {vcl::TMsgDlgBtn::mbOK}});
 }

@@ -714,6 +714,30 @@ TEST_F(FileDrop, ASetThatCannotBePlacedChangesNothingAndSaysWhy) {
   EXPECT_EQ(folder_.Read("old.mux"), "C:\\a.wav\r\n");
 }
 
+TEST_F(FileDrop, AWholeFolderDroppedListsTenFilesAndCountsTheRest) {
+  std::vector<std::string> takes;
+  for (int i = 1; i <= 13; ++i)
+    takes.push_back(folder_.MakeFile("take" + std::to_string(i) + ".wav"));
+  box_.Expect();
+  Drop(100, 215, takes);
+  ASSERT_EQ(box_.shown.size(), 1u);
+  EXPECT_EQ(box_.shown[0].Text,
+            "These files could not be placed, so nothing was changed:\n"
+            "\n"
+            "take1.wav: No channel tag at the end of the name.\n"
+            "take2.wav: No channel tag at the end of the name.\n"
+            "take3.wav: No channel tag at the end of the name.\n"
+            "take4.wav: No channel tag at the end of the name.\n"
+            "take5.wav: No channel tag at the end of the name.\n"
+            "take6.wav: No channel tag at the end of the name.\n"
+            "take7.wav: No channel tag at the end of the name.\n"
+            "take8.wav: No channel tag at the end of the name.\n"
+            "take9.wav: No channel tag at the end of the name.\n"
+            "take10.wav: No channel tag at the end of the name.\n"
+            "… and 3 more.");
+  ExpectNothingChosen();
+}
+
 struct RefusedDrop {
   const char* name;
   const char* file;  // made as a file, or as a folder when it ends in '/', or not at all
