@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The texts as the user reads them (the Win32 backend's ShownText tests: the error box,
 # the path fields and their tooltips, the caption, read back as UTF-16 from the real
-# controls) under two ANSI code pages: 1252, which holds the letters of the German failure
+# controls), and the names of dropped files as the window takes them (DroppedNames),
+# under two ANSI code pages: 1252, which holds the letters of the German failure
 # texts, and 1251, which holds none of them but Cyrillic ones. Wine takes each program's
 # code page from its Unix locale; the Russian one is made here, in a folder of its own, so
 # the system's locales stay as they are.
@@ -22,7 +23,7 @@ for run in "1252 C.UTF-8" "1251 ru_RU.UTF-8"; do
   start=$SECONDS
   # Output to a file: Wine's background processes would hold a pipe open.
   if ! LOCPATH=$locales:/usr/lib/locale LC_ALL=$locale MUX_EXPECTED_CODE_PAGE=$code_page \
-    "$MUX_WINE" "$test_program" --gtest_filter='ShownText.*' </dev/null >"$locales/out" 2>&1; then
+    "$MUX_WINE" "$test_program" --gtest_filter='ShownText.*:DroppedNames.*' </dev/null >"$locales/out" 2>&1; then
     cat "$locales/out"
     echo "code_pages: the texts as shown under code page $code_page ($locale) failed" >&2
     exit 1

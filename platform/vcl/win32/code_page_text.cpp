@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "platform/vcl/text.h"
 
 namespace vcl::win32 {
@@ -61,6 +63,10 @@ std::optional<std::string> CodePageFromWide(std::wstring_view text) {
   if (WideFromCodePage(bytes) != text)
     return std::nullopt;
   return bytes;
+}
+
+std::string CodePageName() {
+  return "code page " + std::to_string(GetACP());
 }
 
 }  // namespace vcl::win32

@@ -18,4 +18,7 @@ std::wstring WideFromCodePage(std::string_view text);
 // Windows would otherwise put a look-alike ("best fit") in its place, naming another file.
 std::optional<std::string> CodePageFromWide(std::wstring_view text);
 
+// What the list file is written in, as PathRefusal names it ("code page 1252").
+std::string CodePageName();
+
 }  // namespace vcl::win32

@@ -46,10 +46,6 @@ std::wstring FinalNameOf(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-std::string CodePageName() {
-  return "code page " + std::to_string(GetACP());
-}
-
 // The wide common dialogs: the narrow ones put a look-alike in place of a character the
 // code page lacks and hand back the name of another file. Our conversion refuses instead.
 class NativeChooser : public TFileChooser {
@@ -62,7 +58,7 @@ class NativeChooser : public TFileChooser {
       if (!picked)
         return std::nullopt;
       std::optional<std::string> bytes = win32::CodePageFromWide(*picked);
-      const std::optional<std::string> reason = PathRefusal(bytes, CodePageName());
+      const std::optional<std::string> reason = PathRefusal(bytes, win32::CodePageName());
       if (!reason)
         return bytes;
       // The system's own dialog stays as it is (a hook would turn it into the old one):

@@ -9,6 +9,7 @@
 #include "platform/vcl/button.h"
 #include "platform/vcl/control.h"
 #include "platform/vcl/win32/code_page_text.h"
+#include "platform/vcl/win32/dropped_files.h"
 #include "platform/vcl/win32/native.h"
 
 namespace vcl {
@@ -22,7 +23,11 @@ namespace {
 // after the form.
 constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 // The modal frame leaves the caption without an icon; the task bar still shows one.
-constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
+// Only the form accepts dropped files (what DragAcceptFiles sets, without loading SHELL32
+// at the start): a drop on a child control goes to the nearest window up its parent chain
+// that accepts files, the form, with the point in the form's client pixels.
+constexpr DWORD kFormExStyle =
+    WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW | WS_EX_ACCEPTFILES;
 constexpr int kDesignFontPoints = 8;
 
 HFONT CreateFormFont() {
@@ -120,6 +125,11 @@ LRESULT TForm::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE:
       form_.Close();
+      return 0;
+    case WM_DROPFILES:
+      // Read and released also while a chooser or box is open, which then ignores it.
+      if (const auto drop = win32::ReadDroppedFiles(reinterpret_cast<HDROP>(wParam)))
+        form_.DropFiles(*drop);
       return 0;
     case kCreateToolTips:
       CreateToolTips();
