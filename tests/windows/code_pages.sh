@@ -21,9 +21,11 @@ localedef -i ru_RU -f UTF-8 "$locales/ru_RU.UTF-8"
 for run in "1252 C.UTF-8" "1251 ru_RU.UTF-8"; do
   read -r code_page locale <<<"$run"
   start=$SECONDS
-  # Output to a file: Wine's background processes would hold a pipe open.
+  # Output to a file: Wine's background processes would hold a pipe open. A limit: under
+  # qemu the program now and then hangs for good in the real Open dialog, and only a run
+  # that ends can be run again.
   if ! LOCPATH=$locales:/usr/lib/locale LC_ALL=$locale MUX_EXPECTED_CODE_PAGE=$code_page \
-    "$MUX_WINE" "$test_program" --gtest_filter='ShownText.*:DroppedNames.*' </dev/null >"$locales/out" 2>&1; then
+    timeout 300 "$MUX_WINE" "$test_program" --gtest_filter='ShownText.*:DroppedNames.*' </dev/null >"$locales/out" 2>&1; then
     cat "$locales/out"
     echo "code_pages: the texts as shown under code page $code_page ($locale) failed" >&2
     exit 1
