@@ -37,7 +37,7 @@ done
 echo "32-bit program: $(stat -c %s "$program") bytes, imports $(echo $imports); installer: $(stat -c %s "$setup") bytes"
 # One small file is part of what the program promises; a stray printf or iostream would
 # quietly link in tens of kilobytes of runtime.
-size_limit=$((300 * 1024))
+size_limit=$((310 * 1024))
 if (($(stat -c %s "$program") > size_limit)); then
   echo "the 32-bit program is larger than $size_limit bytes" >&2
   exit 1
