@@ -22,8 +22,8 @@ for run in "1252 C.UTF-8" "1251 ru_RU.UTF-8"; do
   read -r code_page locale <<<"$run"
   start=$SECONDS
   # Output to a file: Wine's background processes would hold a pipe open. A limit: under
-  # qemu the program now and then hangs for good in the real Open dialog, and only a run
-  # that ends can be run again.
+  # qemu the program once hung for good in the real Open dialog, and a hang must fail the
+  # round, not hold the machine.
   if ! LOCPATH=$locales:/usr/lib/locale LC_ALL=$locale MUX_EXPECTED_CODE_PAGE=$code_page \
     timeout 300 "$MUX_WINE" "$test_program" --gtest_filter='ShownText.*:DroppedNames.*' </dev/null >"$locales/out" 2>&1; then
     cat "$locales/out"
