@@ -14,8 +14,9 @@ mux_wine_prefix_create() {
   local log=$WINEPREFIX.log
   mkdir -p "$WINEPREFIX"
   # Without a display the prefix's first boot cannot load the X11 driver; it needs none.
-  # Limited like the later boots (see mux_wine_server_start).
-  (unset DISPLAY WAYLAND_DISPLAY; timeout 300 "$MUX_WINE" wineboot --init) </dev/null >"$log" 2>&1
+  # Limited like the later boots (see mux_wine_server_start); about 45 s under qemu.
+  (unset DISPLAY WAYLAND_DISPLAY; timeout 180 "$MUX_WINE" wineboot --init) </dev/null >"$log" 2>&1 ||
+    return 1
   mux_wine_reg 'HKCU\Software\Wine\Drivers' Graphics null
   # Without a window manager Wine waits 2 s for every managed window that closes.
   mux_wine_reg 'HKCU\Software\Wine\X11 Driver' Managed N
