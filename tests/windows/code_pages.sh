@@ -21,9 +21,8 @@ localedef -i ru_RU -f UTF-8 "$locales/ru_RU.UTF-8"
 for run in "1252 C.UTF-8" "1251 ru_RU.UTF-8"; do
   read -r code_page locale <<<"$run"
   start=$SECONDS
-  # Output to a file: Wine's background processes would hold a pipe open. A limit: under
-  # qemu the program once hung for good in the real Open dialog, and a hang must fail the
-  # round, not hold the machine.
+  # Output to a file: Wine's background processes would hold a pipe open. A limit, so that
+  # a hang fails the round instead of holding the machine.
   if ! LOCPATH=$locales:/usr/lib/locale LC_ALL=$locale MUX_EXPECTED_CODE_PAGE=$code_page \
     timeout 300 "$MUX_WINE" "$test_program" --gtest_filter='ShownText.*:DroppedNames.*' </dev/null >"$locales/out" 2>&1; then
     cat "$locales/out"

@@ -10,29 +10,19 @@
 # loader finds Wine's libraries and data relative to its own folder, hence the links.
 # The server is the native wineserver64, which serves 32-bit clients of a 32-bit prefix.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
 folder=$1
-preload=map_fixed_noreplace.so
 
 rm -rf "$folder"
-mkdir -p "$folder/lib/wine" "$folder/lib/i386-linux-gnu" "$folder/lib/x86_64-linux-gnu" "$folder/share"
+mkdir -p "$folder/lib/wine" "$folder/lib/i386-linux-gnu" "$folder/share"
 ln -s /usr/lib/i386-linux-gnu/wine "$folder/lib/i386-linux-gnu/wine"
 ln -s /usr/share/wine "$folder/share/wine"
 cp /usr/lib/wine/wine "$folder/lib/wine/wine-i386"
 ln -s /usr/lib/wine/wineserver64 "$folder/lib/wine/wineserver"
 
-# The same source twice: the i386 library that the 32-bit processes load and an empty
-# 64-bit one, found through $LIB by the native processes that Wine starts.
-gcc -m32 -O2 -fPIC -shared -nostdlib -o "$folder/lib/i386-linux-gnu/$preload" \
-  "$here/map_fixed_noreplace.c" /lib/i386-linux-gnu/libc.so.6
-gcc -O2 -fPIC -shared -nostdlib -o "$folder/lib/x86_64-linux-gnu/$preload" \
-  "$here/map_fixed_noreplace.c"
-
 # -L /: the programs' own paths, with no emulator prefix tried before each.
-cat >"$folder/lib/wine/wine" <<EOF
+cat >"$folder/lib/wine/wine" <<SCRIPT
 #!/bin/sh
 export WINEARCH=win32
-export LD_PRELOAD='$folder/\$LIB/$preload'
-exec /usr/bin/qemu-i386-static -L / -0 "$folder/lib/wine/wine" "$folder/lib/wine/wine-i386" "\$@"
-EOF
+exec /usr/bin/qemu-i386 -L / -0 "$folder/lib/wine/wine" "$folder/lib/wine/wine-i386" "\$@"
+SCRIPT
 chmod +x "$folder/lib/wine/wine"

@@ -43,20 +43,8 @@ if (($(stat -c %s "$program") > size_limit)); then
   exit 1
 fi
 
-# Runs one round, again when it fails while attempts remain: under qemu a Wine process
-# now and then dies or hangs for the emulator's sake (tests/windows/run sets
-# MUX_ROUND_ATTEMPTS there).
-round() {
-  local attempt attempts=${MUX_ROUND_ATTEMPTS:-1}
-  for attempt in $(seq "$attempts"); do
-    "$@" && return 0
-    echo "$(basename "$1"): attempt $attempt of $attempts failed" >&2
-  done
-  return 1
-}
-
-round "$here/code_pages.sh" "$tested"
-round "$here/gui_e2e.sh" "$tested/ui/vessiro-mux-wizard.exe"
+"$here/code_pages.sh" "$tested"
+"$here/gui_e2e.sh" "$tested/ui/vessiro-mux-wizard.exe"
 tested_setup=$(ls "$tested"/packaging/windows/vessiro-mux-wizard-*-setup*.exe)
 previous_setup=$("$here/previous_version_setup.sh" "$here/../.." "$tested" "$tested/previous-version")
-round "$here/installer.sh" "$tested_setup" "$tested/ui/vessiro-mux-wizard.exe" "$previous_setup"
+"$here/installer.sh" "$tested_setup" "$tested/ui/vessiro-mux-wizard.exe" "$previous_setup"

@@ -14,7 +14,7 @@ mux_wine_prefix_create() {
   local log=$WINEPREFIX.log
   mkdir -p "$WINEPREFIX"
   # Without a display the prefix's first boot cannot load the X11 driver; it needs none.
-  # Limited like the later boots (see mux_wine_server_start); about 45 s under qemu.
+  # Limited like the later boots (see mux_wine_server_start); about 35 s under qemu.
   (unset DISPLAY WAYLAND_DISPLAY; timeout 180 "$MUX_WINE" wineboot --init) </dev/null >"$log" 2>&1 ||
     return 1
   mux_wine_reg 'HKCU\Software\Wine\Drivers' Graphics null
@@ -39,7 +39,7 @@ mux_wine_use_driver() {
 # One server for the whole run: each program then starts in about 0.1 s instead of 2.5 s.
 # wineboot starts the prefix's background services now, with their output in the log: the
 # first test program would start them otherwise, and they would keep its output pipe open.
-# Under qemu it once hung for good, hence the limit: the round then fails, not the machine.
+# A limit, so that a hang fails the round instead of holding the machine.
 mux_wine_server_start() {
   wineserver -p </dev/null >/dev/null 2>&1
   timeout 120 "$MUX_WINE" wineboot </dev/null >>"$WINEPREFIX.log" 2>&1
@@ -47,11 +47,11 @@ mux_wine_server_start() {
 }
 
 # Keeps the prefix's desktop open until the server ends, as a Windows desktop always is.
-# Without it every program that loads COMCTL32 finds no desktop and starts Wine's desktop
-# process, which inherits the program's standard error; under qemu that process dies as
-# it ends ("uncaught target signal 11") and the program seems to have written the line.
-# A console program waiting for input that never comes holds the desktop; loading COMCTL32
-# once then starts the desktop process, with its output in the log.
+# Without it the first program that loads COMCTL32 finds no desktop and starts Wine's
+# desktop process, which inherits that program's standard error: whatever the desktop
+# process prints then reads as the program's output. A console program waiting for input
+# that never comes holds the desktop; loading COMCTL32 once then starts the desktop
+# process, with its output in the log.
 mux_wine_desktop_hold() {
   local fifo=$WINEPREFIX.hold ready=$WINEPREFIX.held hold
   [[ -p $fifo ]] || mkfifo "$fifo"
