@@ -17,7 +17,7 @@ set(MUX_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources for 
 macro(mux_use_gtest)
   if(NOT CMAKE_CROSSCOMPILING)
     find_package(GTest REQUIRED)
-  elseif(NOT TARGET GTest::gtest)
+  elseif(NOT TARGET GTest::gtest_main)
     set(BUILD_GMOCK OFF)
     set(INSTALL_GTEST OFF)
     add_subdirectory(${MUX_GTEST_SOURCE_DIR} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -25,14 +25,13 @@ macro(mux_use_gtest)
 endmacro()
 
 # mux_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
-# A GoogleTest executable with the project's test main (tests/gtest_kit), registered with
-# CTest under its own name (and so run through CMAKE_CROSSCOMPILING_EMULATOR when there is
-# one).
+# A GoogleTest executable, registered with CTest under its own name (and so run through
+# CMAKE_CROSSCOMPILING_EMULATOR when there is one).
 function(mux_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   mux_use_gtest()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} mux::gtest_kit)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
   mux_set_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
 endfunction()
