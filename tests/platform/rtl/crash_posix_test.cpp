@@ -13,6 +13,7 @@
 
 #include "platform/rtl/os_posix.h"
 #include "tests/core/test_folder.h"
+#include "tests/platform/rtl/write_scenes.h"
 #include "tests/platform/rtl/write_text.h"
 
 namespace rtl {
@@ -20,14 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Scene {
-  Replace,
-  NamedTemporary,
-  InPlaceShrinking,
-  InPlaceGrowing,
-  NewFile,
-  NewFileWithoutTemporary
-};
+using testing::Scene;
 
 // The system's calls, with the process killed just before the n-th one.
 class CrashingFiles final : public OsFiles {

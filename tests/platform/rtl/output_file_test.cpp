@@ -10,6 +10,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/text_file.h"
 #include "tests/platform/rtl/fake_files.h"
+#include "tests/platform/rtl/write_scenes.h"
 
 namespace rtl::testing {
 namespace {
@@ -67,15 +68,6 @@ std::size_t IndexOf(const std::vector<Call>& calls, Call call) {
 }
 
 // ---- Each step's failure leaves everything as it was
-
-enum class Scene {
-  Replace,
-  NamedTemporary,
-  InPlaceShrinking,
-  InPlaceGrowing,
-  NewFile,
-  NewFileWithoutTemporary
-};
 
 const char* NameOf(Scene scene) {
   switch (scene) {
