@@ -77,10 +77,8 @@ installed() {
   [[ $(entries_named | wc -l) -eq 1 ]] || fail "$round: the entries are: $(entries_named)"
 }
 
-# The program's Windows process id (decimal), from the debugger's list of processes; none
-# once it has ended. taskkill /im would learn each process's name by reading its memory,
-# which fails for the 32-bit Wine under qemu: there the memory is not where its addresses
-# say.
+# The program's Windows process id (decimal), from the debugger's list of the prefix's
+# processes; none once it has ended.
 program_pid() {
   local hex
   "$MUX_WINE" winedbg --command "info process" >"$work/processes" 2>>"$work/wine.log" || true
