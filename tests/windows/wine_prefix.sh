@@ -43,29 +43,6 @@ mux_wine_use_driver() {
 mux_wine_server_start() {
   wineserver -p </dev/null >/dev/null 2>&1
   timeout 120 "$MUX_WINE" wineboot </dev/null >>"$WINEPREFIX.log" 2>&1
-  mux_wine_desktop_hold
-}
-
-# Keeps the prefix's desktop open until the server ends, as a Windows desktop always is.
-# Without it the first program that loads COMCTL32 finds no desktop and starts Wine's
-# desktop process, which inherits that program's standard error: whatever the desktop
-# process prints then reads as the program's output. A console program waiting for input
-# that never comes holds the desktop; loading COMCTL32 once then starts the desktop
-# process, with its output in the log.
-mux_wine_desktop_hold() {
-  local fifo=$WINEPREFIX.hold ready=$WINEPREFIX.held hold
-  [[ -p $fifo ]] || mkfifo "$fifo"
-  rm -f "$ready"
-  # Opened for reading and writing, so that opening waits for no writer.
-  exec {hold}<>"$fifo"
-  "$MUX_WINE" cmd.exe /q /k echo held <&$hold >"$ready" 2>&1 &
-  exec {hold}>&-
-  for _ in $(seq 600); do
-    grep -qs held "$ready" && break
-    sleep 0.1
-  done
-  # regsvr32 only to load the library: it finds nothing to register in it.
-  timeout 120 "$MUX_WINE" regsvr32.exe /s comctl32.dll </dev/null >>"$WINEPREFIX.log" 2>&1 || true
 }
 
 mux_wine_reg() {
