@@ -223,20 +223,29 @@ void TfmMain::CreateChoosers() {
 void TfmMain::ChooseChannel(mux::TChannel channel) {
   dlgOpen->Title = mux::TextsOf(channel).ChooserTitle;
   dlgOpen->FileName = "*.wav";
-  if (dlgOpen->Execute())
-    TakeChannelFile(channel, dlgOpen->FileName);
+  if (dlgOpen->Execute() && TakeChannelFile(channel, dlgOpen->FileName))
+    Announce(ChosenText(channel));
 }
 
-// A file taken for a channel, from its chooser or dropped on the window.
-void TfmMain::TakeChannelFile(mux::TChannel channel, const std::string& path) {
+// A file taken for a channel, from its chooser or dropped on the window; the caller tells
+// a screen reader, so that a set of files dropped at once is said once.
+bool TfmMain::TakeChannelFile(mux::TChannel channel, const std::string& path) {
   if (!selection_.SetChannelPath(channel, path))
-    return;
+    return false;
 
   const TChannelControls& c = ChannelControls()[mux::IndexOf(channel)];
   (this->*c.PathField)->SetPathCaption(selection_.Paths[mux::IndexOf(channel)]);
   (this->*c.Square)->SetBrush({TColor::clWindowText, vcl::TBrushStyle::bsSolid});
   DescribeChannel(c);
   UpdateOKButton();
+  return true;
+}
+
+// What a screen reader says after a choice: the field's name and its new path.
+std::string TfmMain::ChosenText(mux::TChannel channel) const {
+  const TChannelControls& c = ChannelControls()[mux::IndexOf(channel)];
+  return std::string(c.Spoken) +
+         " file: " + vcl::TextOfPath(selection_.Paths[mux::IndexOf(channel)]);
 }
 
 void TfmMain::sbtLFClick(vcl::TObject*) {
@@ -266,6 +275,7 @@ void TfmMain::btnSaveAsClick(vcl::TObject*) {
   stMux->SetPathCaption(selection_.ListPath);
   stMux->SetPathHint(selection_.ListPath);
   UpdateOKButton();
+  Announce("List file: " + vcl::TextOfPath(selection_.ListPath));
 }
 
 void TfmMain::btnOKClick(vcl::TObject*) {
@@ -290,6 +300,8 @@ void TfmMain::DescribeControls() {
     DescribeChannel(c);
   }
   stMux->SetAccessibleName("List file");
+  btnSaveAs->SetAccessibleShortcut("Ctrl+S");
+  btnSaveAs->SetAccessibleDescription("Ctrl+S: choose where the list file is saved");
   SetAccessibleDescription(
       "Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab "
       "moves between Save as, Cancel and OK, Enter presses the focused button, Esc cancels.");
@@ -359,7 +371,8 @@ void TfmMain::DropOnSpeaker(mux::TChannel channel, const vcl::TDroppedFile& file
     ShowUnplaced({&unplaced, 1});
     return;
   }
-  TakeChannelFile(channel, *file.Path);
+  if (TakeChannelFile(channel, *file.Path))
+    Announce(ChosenText(channel));
 }
 
 // All or nothing: a set half taken would leave the user to find out which half.
@@ -369,10 +382,14 @@ void TfmMain::DropStems(const vcl::TFileDrop& drop, std::span<const mux::TStem> 
     ShowUnplaced(match.Unplaced);
     return;
   }
+  std::string taken;
   for (const mux::TChannel channel : mux::kAllChannels) {
-    if (const std::optional<std::size_t> stem = match.StemOf[mux::IndexOf(channel)])
-      TakeChannelFile(channel, *drop.Files[*stem].Path);
+    const std::optional<std::size_t> stem = match.StemOf[mux::IndexOf(channel)];
+    if (stem && TakeChannelFile(channel, *drop.Files[*stem].Path))
+      taken += (taken.empty() ? "" : ". ") + ChosenText(channel);
   }
+  if (!taken.empty())
+    Announce(taken);
 }
 
 // A whole folder dropped would list hundreds: the box must still fit on the screen.

@@ -74,7 +74,8 @@ class TfmMain : public vcl::TForm {
   void BindControls();
   void CreateChoosers();
   void ChooseChannel(mux::TChannel channel);
-  void TakeChannelFile(mux::TChannel channel, const std::string& path);
+  bool TakeChannelFile(mux::TChannel channel, const std::string& path);
+  std::string ChosenText(mux::TChannel channel) const;
   void DescribeControls();
   void DescribeChannel(const TChannelControls& c);
   bool FormShortCut(vcl::TKey key, vcl::TShiftState shift);

@@ -31,6 +31,9 @@ class TForm : public TComponent {
   // What assistive technology reads out when the form opens, after its caption.
   const std::string& AccessibleDescription() const { return accessibleDescription_; }
   void SetAccessibleDescription(const std::string& description);
+  // Tells assistive technology of a change outside the focused control (a program text),
+  // without moving the focus: a screen reader says it once.
+  void Announce(const std::string& text);
 
   // The area inside the frame, in screen pixels; the form cannot be resized.
   void SetClientSize(int width, int height);

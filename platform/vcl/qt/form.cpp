@@ -157,6 +157,8 @@ void TForm::SetAccessibleDescription(const std::string& description) {
   impl_->setAccessibleDescription(QString::fromLocal8Bit(description));
 }
 
+void TForm::Announce(const std::string&) {}
+
 void TForm::SetClientSize(int width, int height) {
   impl_->setFixedSize(width, height);
 }
