@@ -1,158 +1,35 @@
-// The runtime layer's calls into a POSIX system: full-path expansion and the file calls
-// under the output policy.
+// The runtime layer's calls into a POSIX system: the file calls under the output policy.
+// The walk of a path is in path_walk_posix.cpp, full-path expansion in full_path_posix.cpp.
 #include "platform/rtl/os_posix.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <ctime>
 #include <random>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/rtl/current_folder.h"
-#include "platform/rtl/full_path.h"
 #include "platform/rtl/io_error_text.h"
 #include "platform/rtl/path_kind.h"
+#include "platform/rtl/path_walk_posix.h"
+#include "platform/rtl/posix_calls.h"
 
 namespace rtl {
-
-// ---- Failure codes
-
-namespace {
-
-// Every OS error that output can meet, mapped onto the runtime's failure codes.
-int CodeOf(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      return kAccessDenied;
-    case EMFILE:
-    case ENFILE:
-      return kTooManyOpenFiles;
-    case ENOSPC:
-    case EDQUOT:
-      return kDiskFull;
-    case EWOULDBLOCK:  // a lock held by another process
-    case ETXTBSY:
-      return kSharingViolation;
-    case EPIPE:
-      return kBrokenPipe;
-    case ENXIO:  // a FIFO that nobody reads
-      return kPipeNotConnected;
-    case EFBIG:
-      return kFileTooLarge;
-    case EIO:
-      return kDeviceIoError;
-    default:
-      return kGeneralFailure;
-  }
-}
-
-int LastCode() {
-  return CodeOf(errno);
-}
-
-}  // namespace
-
-// ---- Full-path expansion
-
-namespace {
-
-std::optional<std::string> CurrentDir() {
-  std::vector<char> buffer(4096);
-  if (::getcwd(buffer.data(), buffer.size()) == nullptr)
-    return std::nullopt;
-  return std::string(buffer.data());
-}
-
-// Folds "." and ".." segments and repeated slashes of an absolute path.
-std::string FoldAbsolute(std::string_view path) {
-  std::vector<std::string_view> segments;
-  while (!path.empty()) {
-    const std::size_t slash = path.find('/');
-    const std::string_view segment = path.substr(0, slash);
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    if (segment.empty() || segment == ".")
-      continue;
-    if (segment == "..") {
-      if (!segments.empty())
-        segments.pop_back();  // never above the root
-      continue;
-    }
-    segments.push_back(segment);
-  }
-  if (segments.empty())
-    return "/";
-  std::string result;
-  for (std::string_view segment : segments) {
-    result += '/';
-    result += segment;
-  }
-  return result;
-}
-
-bool IsRooted(std::string_view path) {
-  return !path.empty() && path.front() == '/';
-}
-
-}  // namespace
-
-std::optional<std::string> FullPathName(std::string_view path, std::string_view base) {
-  if (path.empty())
-    return std::nullopt;
-  std::string joined(path);
-  if (!IsRooted(path))
-    joined = std::string(base) + "/" + joined;
-  std::string folded = FoldAbsolute(joined);
-  if (folded.size() > kMaxPathLength)
-    return std::nullopt;
-  return folded;
-}
-
-std::optional<std::string> FullPathName(std::string_view path) {
-  if (IsRooted(path))
-    return FullPathName(path, "/");
-  const auto current = CurrentDir();
-  if (!current)
-    return std::nullopt;
-  return FullPathName(path, *current);
-}
 
 // ---- File calls
 
 namespace {
 
-// As many links as the kernel follows in one lookup before it reports a loop.
-constexpr int kMaxLinks = 40;
-
-// Repeats a call that a signal interrupted; the call sets errno and returns a negative
-// value on failure.
-template <typename Call>
-auto Retried(Call call) {
-  for (;;) {
-    const auto result = call();
-    if (result >= 0 || errno != EINTR)
-      return result;
-  }
-}
+using posix::Fd;
+using posix::LastCode;
+using posix::Retried;
 
 // 0 when the call succeeded, else the failure code of errno.
 int Checked(int result) {
@@ -166,27 +43,6 @@ int Descriptor(FileId id) {
 std::string ProcPath(FileId id) {
   return "/proc/self/fd/" + std::to_string(id);
 }
-
-// A descriptor that is closed when it goes out of scope.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  Fd& operator=(Fd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  int Get() const { return fd_; }
-  int Release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 FileType TypeOf(mode_t mode) {
   if (S_ISREG(mode))
@@ -210,151 +66,6 @@ void Describe(const struct stat& info, FileFacts& facts) {
   facts.links = static_cast<unsigned>(info.st_nlink);
   facts.size = static_cast<std::uint64_t>(info.st_size);
 }
-
-// ---- Resolving a path to its folder, one part at a time
-
-// The parts of a path; a trailing slash asks for a folder, as the system reads it.
-std::vector<std::string> PartsOf(std::string_view path) {
-  std::vector<std::string> parts;
-  while (!path.empty()) {
-    const std::size_t slash = path.find('/');
-    const std::string_view part = path.substr(0, slash);
-    if (!part.empty())
-      parts.emplace_back(part);
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-  }
-  return parts;
-}
-
-int OpenFolder(int at, const char* name, Fd& folder) {
-  const int fd =
-      Retried([&] { return ::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
-  if (fd < 0)
-    return LastCode();
-  folder = Fd(fd);
-  return 0;
-}
-
-// The protected-links rule, kept here because the system may have it switched off: in a
-// folder that everyone may write to and that has the sticky bit, a link that another user
-// planted must not redirect the writer into a file of the writer's.
-int MayFollow(int folder, const struct stat& link) {
-  struct stat info {};
-  if (Retried([&] { return ::fstat(folder, &info); }) != 0)
-    return LastCode();
-  const bool sharedSticky = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
-  if (sharedSticky && link.st_uid != ::geteuid() && link.st_uid != info.st_uid)
-    return kAccessDenied;
-  return 0;
-}
-
-// The links of /proc (a process's open files, its current folder) lead to the object
-// itself, whatever their text says ("pipe:[…]", a deleted file): only the system follows
-// them.
-bool FollowsItself(int folder) {
-  struct statfs info {};
-  return Retried([&] { return ::fstatfs(folder, &info); }) == 0 && info.f_type == PROC_SUPER_MAGIC;
-}
-
-std::string LinkText(int folder, const std::string& name) {
-  std::vector<char> buffer(static_cast<std::size_t>(PATH_MAX));
-  const ssize_t length =
-      Retried([&] { return ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size()); });
-  if (length < 0)
-    return {};
-  return std::string(buffer.data(), static_cast<std::size_t>(length));
-}
-
-// Walks the path from the root or the current folder, each part opened in the folder
-// before it and never through a link: every link is read and checked here, then its text
-// walked in its place. Nothing is looked up by a path again afterwards.
-class Walk {
- public:
-  int Run(const std::string& path, Place& place) {
-    if (path.empty())
-      return kPathNotFound;
-    if (const int code = Start(path); code != 0)
-      return code;
-    pending_ = PartsOf(path);
-    if (path.back() == '/')
-      pending_.emplace_back(".");
-    std::reverse(pending_.begin(), pending_.end());
-    while (!pending_.empty()) {
-      std::string name = std::move(pending_.back());
-      pending_.pop_back();
-      const bool last = pending_.empty();
-      struct stat info {};
-      if (Retried([&] {
-            return ::fstatat(folder_.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
-          }) != 0) {
-        if (errno == ENOENT && last) {
-          place = Place{folder_.Release(), std::move(name)};
-          return 0;
-        }
-        return LastCode();
-      }
-      if (S_ISLNK(info.st_mode)) {
-        if (const int code = Follow(name, info, last, place); code != 0)
-          return code;
-        if (arrived_)
-          return 0;
-        continue;
-      }
-      if (last) {
-        place = Place{folder_.Release(), std::move(name)};
-        return 0;
-      }
-      Fd next;
-      if (const int code = OpenFolder(folder_.Get(), name.c_str(), next); code != 0)
-        return code;
-      folder_ = std::move(next);
-    }
-    return kPathNotFound;
-  }
-
- private:
-  int Start(std::string_view path) {
-    return OpenFolder(AT_FDCWD, path.front() == '/' ? "/" : ".", folder_);
-  }
-
-  // Puts the link's text in its place, or, for a link that only the system can follow,
-  // opens what it leads to: as the place itself when it is the last part.
-  int Follow(const std::string& name, const struct stat& link, bool last, Place& place) {
-    if (++links_ > kMaxLinks)
-      return CodeOf(ELOOP);
-    if (const int code = MayFollow(folder_.Get(), link); code != 0)
-      return code;
-    if (FollowsItself(folder_.Get())) {
-      const int fd =
-          Retried([&] { return ::openat(folder_.Get(), name.c_str(), O_PATH | O_CLOEXEC); });
-      if (fd < 0)
-        return LastCode();
-      if (last) {
-        place = Place{fd, {}};
-        arrived_ = true;
-        return 0;
-      }
-      folder_ = Fd(fd);
-      return 0;
-    }
-    const std::string text = LinkText(folder_.Get(), name);
-    if (text.empty())
-      return LastCode();
-    std::vector<std::string> parts = PartsOf(text);
-    if (text.back() == '/' || parts.empty())
-      parts.emplace_back(".");
-    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
-      pending_.push_back(std::move(*part));
-    if (text.front() == '/')
-      return Start(text);
-    return 0;
-  }
-
-  Fd folder_;
-  std::vector<std::string> pending_;  // the parts still to walk, the next one last
-  int links_ = 0;
-  bool arrived_ = false;  // at the file itself, through a link of /proc
-};
 
 // ---- The open file
 
@@ -445,7 +156,7 @@ int OpenForReadingToo(Fd& fd) {
 }  // namespace
 
 int PosixFiles::Resolve(const std::string& path, Place& place) {
-  return Walk().Run(path, place);
+  return posix::WalkPath(path, place);
 }
 
 int PosixFiles::Inspect(const Place& place, FileFacts& facts) {
