@@ -13,6 +13,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -31,6 +32,11 @@ std::string failingName;
 int failure = 0;
 bool retrying = false;  // the call before was interrupted: this one goes through
 std::map<std::string, int> interrupted;
+// Or something done to the files just before the first call of this name (on a file or
+// folder of that name, if one is given), as another process could do it at that moment.
+std::string meddlingCall;
+std::string meddlingName;
+std::function<void()> meddle;
 
 // The last part of a path, "/" for the root.
 std::string LastPart(std::string_view path) {
@@ -42,7 +48,7 @@ std::string LastPart(std::string_view path) {
 
 // The name of what an open descriptor holds, as its link in /proc tells it.
 std::string NameOf(int fd) {
-  if (!armed || failingName.empty())
+  if (!armed || (failingName.empty() && meddlingName.empty()))
     return {};
   char path[4096];
   const ssize_t length =
@@ -55,6 +61,12 @@ std::string NameOf(int fd) {
 bool Interrupt(const char* call, std::string_view name = {}) {
   if (!armed)
     return false;
+  if (call == meddlingCall && (meddlingName.empty() || LastPart(name) == meddlingName)) {
+    meddlingCall.clear();
+    armed = false;
+    meddle();
+    armed = true;
+  }
   if (call == failingCall && (failingName.empty() || LastPart(name) == failingName)) {
     failingCall.clear();
     failingName.clear();
@@ -302,6 +314,70 @@ TEST(FailingCalls, EachCallOfThePathWalkIsReportedWithItsOwnCode) {
     EXPECT_EQ(ReadBytes(list), "old");
     EXPECT_EQ(mux::testing::NamesIn(folder / "real/inner"), std::set<std::string>{"list.mux"});
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"hold", "real"}));
+  }
+}
+
+// On Linux the temporary file has no name while it is written; on a file system without
+// unnamed files (which says so in one of three ways) it has one from the start. Either way
+// only the list is left.
+TEST(TemporaryFile, HasNoNameWhileWrittenWhereTheFileSystemAllowsIt) {
+  for (const int unsupported : {0, EOPNOTSUPP, EISDIR, EINVAL}) {
+    SCOPED_TRACE(unsupported == 0 ? "unnamed files" : std::strerror(unsupported));
+    TestFolder folder;
+    const std::string list = folder / "list.mux";
+    WriteBytes(list, "old");
+    if (unsupported != 0) {
+      failingCall = "openat";
+      failingName = ".";
+      failure = unsupported;
+    }
+    std::set<std::string> whileWritten;
+    meddlingCall = "write";
+    meddle = [&] { whileWritten = folder.Names(); };
+    EXPECT_EQ(WriteArmed(list), 0);
+    EXPECT_TRUE(meddlingCall.empty()) << "never written";
+    EXPECT_TRUE(failingCall.empty()) << "no unnamed file asked for";
+    if (unsupported == 0) {
+      EXPECT_EQ(whileWritten, std::set<std::string>{"list.mux"});
+    } else {
+      ASSERT_EQ(whileWritten.size(), 2u);
+      const std::string temporary = *whileWritten.begin();
+      EXPECT_EQ(temporary.rfind(".vessiro-mux-", 0), 0u) << temporary;
+      EXPECT_EQ(temporary.substr(temporary.size() - 4), ".tmp");
+    }
+    EXPECT_EQ(ReadBytes(list), kNew);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+  }
+}
+
+// Once the walk has opened the list's folder, every later call names the file by that
+// folder: a folder swapped meanwhile for a link to another one does not take the list
+// there, whether it replaces an existing list, writes one in place or makes a new one.
+TEST(SwappedFolder, TheListStillGoesIntoTheFolderTheWalkOpened) {
+  for (const std::string way : {"replaced", "in place", "new"}) {
+    SCOPED_TRACE(way);
+    TestFolder folder;
+    fs::create_directory(folder / "real");
+    fs::create_directory(folder / "elsewhere");
+    if (way != "new")
+      WriteBytes(folder / "real/list.mux", std::string(300, 'o'));
+    if (way == "in place")
+      fs::create_hard_link(folder / "real/list.mux", folder / "real/partner.mux");
+    meddlingCall = "fstatat";
+    meddlingName = "list.mux";
+    meddle = [&] {
+      fs::rename(folder / "real", folder / "moved");
+      fs::create_directory_symlink(folder / "elsewhere", folder / "real");
+    };
+    EXPECT_EQ(WriteArmed(folder / "real/list.mux"), 0);
+    EXPECT_TRUE(meddlingCall.empty()) << "never swapped";
+    meddlingName.clear();
+    EXPECT_EQ(ReadBytes(folder / "moved/list.mux"), kNew);
+    if (way == "in place") {
+      EXPECT_EQ(ReadBytes(folder / "moved/partner.mux"), kNew);
+    }
+    EXPECT_TRUE(mux::testing::NamesIn(folder / "elsewhere").empty());
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"elsewhere", "moved", "real"}));
   }
 }
 
