@@ -376,7 +376,9 @@ TEST(MuxListWriterPosix, AWriteOnlyFileThatMustBeWrittenInPlaceIsRefusedUntouche
   WriteBytes(list, kOldList);
   ::chmod(list.c_str(), 0622);
   ::chmod(folder.Path().c_str(), 0777);
-  EXPECT_EQ(WriteAsAnotherUser(list), 5);
+  const Outcome outcome = WriteAs(UserNamed("nobody"), list);
+  EXPECT_EQ(outcome.code, 5);
+  EXPECT_EQ(outcome.text, "Dateizugriff verweigert");
   EXPECT_EQ(ReadBytes(list), kOldList);
   EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
 }
@@ -495,18 +497,19 @@ INSTANTIATE_TEST_SUITE_P(PlacesAndUsers, MuxListWriterLinkInASharedFolder,
                                   std::get<1>(row.param).name;
                          });
 
-// The temporary file's name is short and made in the opened folder, so a list path that
-// leaves no room for a longer name beside it is written like any other.
-TEST(MuxListWriterPosix, AListPathOf4092BytesIsWrittenNewAndAgain) {
+// The temporary file's name is short and made in the opened folder, so a list path of the
+// system's limit, which leaves no room for a longer name beside it, is written like any
+// other.
+TEST(MuxListWriterPosix, AListPathOf4095BytesIsWrittenNewAndAgain) {
   TestFolder folder;
   std::string path = folder.Path().string();
   const std::string name = "/list.mux";
-  while (4092 - path.size() - name.size() - 1 > 255)
+  while (4095 - path.size() - name.size() - 1 > 255)
     path += "/" + std::string(200, 'd');
-  path += "/" + std::string(4092 - path.size() - name.size() - 1, 'e');
+  path += "/" + std::string(4095 - path.size() - name.size() - 1, 'e');
   std::filesystem::create_directories(path);
   const std::string list = path + name;
-  ASSERT_EQ(list.size(), 4092u);
+  ASSERT_EQ(list.size(), 4095u);
 
   WriteMuxList(list, kExamplePaths);
   EXPECT_EQ(ReadBytes(list), kExampleBytes);
@@ -569,6 +572,38 @@ TEST(MuxListWriterUnprivileged, ReplacingKeepsTheUsersOwnSetIdBits) {
   EXPECT_EQ(after.st_gid, before.st_gid);
   EXPECT_EQ(ReadBytes(list), kExampleBytes);
   EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+}
+
+// A process's open file, reached through its link in /proc, has no folder to put a
+// temporary file beside it: it is written in place, also once its name is gone (the link's
+// text then names no file).
+TEST(MuxListWriterPosix, AnOpenFileReachedThroughProcIsWrittenInPlace) {
+  TestFolder folder;
+  const std::string list = folder / "list.mux";
+  WriteBytes(list, std::string(300, 'o'));
+  const int fd = ::open(list.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  struct stat before {};
+  ASSERT_EQ(::fstat(fd, &before), 0);
+  const std::string viaProc = "/proc/self/fd/" + std::to_string(fd);
+
+  WriteMuxList(viaProc, kExamplePaths);
+  EXPECT_EQ(ReadBytes(list), kExampleBytes);
+  struct stat after {};
+  ASSERT_EQ(::stat(list.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+
+  ASSERT_EQ(::unlink(list.c_str()), 0);
+  ASSERT_EQ(::pwrite(fd, kOldList.data(), kOldList.size(), 0),
+            static_cast<ssize_t>(kOldList.size()));
+  WriteMuxList(viaProc, kExamplePaths);
+  std::string written(200, '\0');
+  const ssize_t length = ::pread(fd, written.data(), written.size(), 0);
+  written.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+  EXPECT_EQ(written, kExampleBytes);
+  EXPECT_TRUE(folder.Names().empty());
+  ::close(fd);
 }
 
 // Unmounts the path however the test ends, so that its folder can be removed.
