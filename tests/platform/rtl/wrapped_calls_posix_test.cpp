@@ -381,5 +381,27 @@ TEST(SwappedFolder, TheListStillGoesIntoTheFolderTheWalkOpened) {
   }
 }
 
+// A folder is opened inside the one before it and never through a link: one swapped for a
+// link between the walk's look at it and its opening is not followed, so the links check
+// cannot be passed by; the path then names no folder.
+TEST(SwappedFolder, AFolderSwappedForALinkJustBeforeItIsOpenedIsNotFollowed) {
+  TestFolder folder;
+  fs::create_directory(folder / "real");
+  fs::create_directory(folder / "elsewhere");
+  meddlingCall = "openat";
+  meddlingName = "real";
+  meddle = [&] {
+    fs::rename(folder / "real", folder / "moved");
+    fs::create_directory_symlink(folder / "elsewhere", folder / "real");
+  };
+  std::string text;
+  EXPECT_EQ(WriteArmed(folder / "real/list.mux", true, &text), 3);
+  EXPECT_EQ(text, "Ungültiger Dateiname");
+  EXPECT_TRUE(meddlingCall.empty()) << "never swapped";
+  meddlingName.clear();
+  EXPECT_TRUE(mux::testing::NamesIn(folder / "moved").empty());
+  EXPECT_TRUE(mux::testing::NamesIn(folder / "elsewhere").empty());
+}
+
 }  // namespace
 }  // namespace rtl
