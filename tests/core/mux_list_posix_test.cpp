@@ -15,8 +15,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <tuple>
 
 #include "core/mux_list.h"
 #include "platform/rtl/exception.h"
@@ -253,29 +255,77 @@ const passwd* AnotherUserForRoot() {
   return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
 }
 
-// Writes the list as the unprivileged user "nobody" when running as root, else as the
-// current user, under the usual file-creation mask 022; gives the child's exit status (0:
-// written, else the failure code's low byte).
-int WriteAsAnotherUser(const std::string& list) {
-  const passwd* nobody = AnotherUserForRoot();
+// A user of this system, by number.
+struct User {
+  uid_t uid;
+  gid_t gid;
+};
+
+std::optional<User> UserNamed(const char* name) {
+  const passwd* entry = ::getpwnam(name);
+  if (entry == nullptr)
+    return std::nullopt;
+  return User{entry->pw_uid, entry->pw_gid};
+}
+
+// What arrives through a pipe until its writing end is closed; the reading end is closed.
+std::string ReadToTheEnd(int fd) {
+  std::string received;
+  char chunk[256];
+  ssize_t n = 0;
+  while ((n = ::read(fd, chunk, sizeof chunk)) > 0)
+    received.append(chunk, static_cast<std::size_t>(n));
+  ::close(fd);
+  return received;
+}
+
+// What the writer gave: 0 and no text when the list was written.
+struct Outcome {
+  int code = 0;
+  std::string text;
+};
+
+// Writes the list in a child process, as this user when one is given, else as the current
+// user, under the usual file-creation mask 022.
+Outcome WriteAs(const std::optional<User>& user, const std::string& list) {
+  int ends[2];
+  if (::pipe(ends) != 0)
+    throw std::runtime_error("pipe");
   const pid_t child = ::fork();
   if (child == 0) {
+    ::close(ends[0]);
     ::umask(022);
-    if (nobody != nullptr && (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
-                              ::setuid(nobody->pw_uid) != 0))
-      ::_exit(2);
-    try {
-      WriteMuxList(list, kExamplePaths);
-    } catch (const rtl::EInOutError& error) {
-      ::_exit(error.ErrorCode() & 0xFF);
-    } catch (const rtl::Exception&) {
-      ::_exit(1);
+    std::string told = "0 ";
+    if (user &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0)) {
+      told = "-1 could not become the user";
+    } else {
+      try {
+        WriteMuxList(list, kExamplePaths);
+      } catch (const rtl::EInOutError& error) {
+        told = std::to_string(error.ErrorCode()) + " " + error.Message();
+      } catch (const rtl::Exception& error) {
+        told = "-2 " + error.Message();
+      }
     }
+    [[maybe_unused]] const ssize_t ignored = ::write(ends[1], told.data(), told.size());
     ::_exit(0);
   }
+  ::close(ends[1]);
+  const std::string told = ReadToTheEnd(ends[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const std::size_t space = told.find(' ');
+  if (!WIFEXITED(status) || space == std::string::npos)
+    return Outcome{-3, "the writer's process ended abnormally"};
+  return Outcome{std::stoi(told.substr(0, space)), told.substr(space + 1)};
+}
+
+// Writes the list as the unprivileged user "nobody" when running as root, else as the
+// current user; gives the failure code, or 0 when written.
+int WriteAsAnotherUser(const std::string& list) {
+  const passwd* nobody = AnotherUserForRoot();
+  return WriteAs(nobody ? UserNamed("nobody") : std::nullopt, list).code;
 }
 
 // Where replacing the file would fail, or would hand it to the writer, the list is written
@@ -326,7 +376,9 @@ TEST(MuxListWriterPosix, AWriteOnlyFileThatMustBeWrittenInPlaceIsRefusedUntouche
   WriteBytes(list, kOldList);
   ::chmod(list.c_str(), 0622);
   ::chmod(folder.Path().c_str(), 0777);
-  EXPECT_EQ(WriteAsAnotherUser(list), 5);
+  const Outcome outcome = WriteAs(UserNamed("nobody"), list);
+  EXPECT_EQ(outcome.code, 5);
+  EXPECT_EQ(outcome.text, "Dateizugriff verweigert");
   EXPECT_EQ(ReadBytes(list), kOldList);
   EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
 }
@@ -341,71 +393,123 @@ TEST(MuxListWriterPosix, KeepsEveryNameOfAHardLinkedList) {
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"list.mux", "other-name.mux"}));
 }
 
-// Root writing through a link that another user planted in a shared sticky folder would
-// overwrite or create a file of root's choosing, whether the link is the list's last part or
-// one of its folders; the system's own protection may be switched off.
-struct PlantedLinkRow {
+// A link in a folder that everyone may write to and that has the sticky bit (as /tmp) is
+// followed only when it belongs to the writer or to the folder's owner: otherwise another
+// user could plant it there to send the writer's list over any file the writer may write,
+// whether the link is the list's last part or one of its folders. The system's own
+// protection may be switched off, so the writer holds the rule itself. Every user is a real
+// one: root, "nobody" and "daemon".
+struct LinkPlace {
   const char* name;
-  const char* link;    // in the shared folder
-  const char* target;  // in root's folder
-  const char* list;    // the path written, in the shared folder
+  const char* link;     // in the shared folder
+  const char* target;   // in the writer's own folder
+  const char* list;     // the path written, in the shared folder
+  const char* written;  // the file in the writer's folder that a followed link leads to
 };
 
-void PrintTo(const PlantedLinkRow& row, std::ostream* out) {
-  *out << row.name;
+struct LinkOwners {
+  const char* name;
+  mode_t folderMode;
+  const char* folderOwner;
+  const char* linkOwner;
+  const char* writer;
+  bool followed;
+};
+
+void PrintTo(const LinkPlace& place, std::ostream* out) {
+  *out << place.name;
 }
 
-class MuxListWriterPlantedLink : public ::testing::TestWithParam<PlantedLinkRow> {};
+void PrintTo(const LinkOwners& owners, std::ostream* out) {
+  *out << owners.name;
+}
 
-TEST_P(MuxListWriterPlantedLink, IsRefusedAndNothingIsTouched) {
-  const PlantedLinkRow& row = GetParam();
-  const passwd* nobody = AnotherUserForRoot();
-  if (nobody == nullptr)
-    GTEST_SKIP() << "needs root and the user nobody, to act for another user";
+const LinkPlace kLinkPlaces[] = {
+    {"TheListItself", "list.mux", "kept.mux", "list.mux", "kept.mux"},
+    {"AFolderOfAnExistingList", "via", "", "via/kept.mux", "kept.mux"},
+    {"AFolderOfANewList", "via", "", "via/new.mux", "new.mux"},
+};
+
+const LinkOwners kLinkOwners[] = {
+    {"RootsStickyFolder_LinkOfNobody_RootWrites", 01777, "root", "nobody", "root", false},
+    {"RootsStickyFolder_LinkOfRoot_RootWrites", 01777, "root", "root", "root", true},
+    {"NobodysStickyFolder_LinkOfNobody_RootWrites", 01777, "nobody", "nobody", "root", true},
+    {"NobodysStickyFolder_LinkOfDaemon_RootWrites", 01777, "nobody", "daemon", "root", false},
+    {"RootsStickyFolder_LinkOfNobody_NobodyWrites", 01777, "root", "nobody", "nobody", true},
+    {"RootsStickyFolder_LinkOfDaemon_NobodyWrites", 01777, "root", "daemon", "nobody", false},
+    // The rule needs both marks of a shared folder.
+    {"RootsSharedFolderWithoutStickyBit_LinkOfNobody_RootWrites", 0777, "root", "nobody", "root",
+     true},
+    {"RootsStickyFolderOnlyRootWrites_LinkOfNobody_RootWrites", 01755, "root", "nobody", "root",
+     true},
+};
+
+class MuxListWriterLinkInASharedFolder
+    : public ::testing::TestWithParam<std::tuple<LinkPlace, LinkOwners>> {};
+
+TEST_P(MuxListWriterLinkInASharedFolder, IsFollowedOnlyWhenItIsTheWritersOrTheFolderOwners) {
+  const auto& [place, owners] = GetParam();
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root, to give the folder and the link to other users";
+  const auto folderOwner = UserNamed(owners.folderOwner);
+  const auto linkOwner = UserNamed(owners.linkOwner);
+  const auto writer = UserNamed(owners.writer);
+  if (!folderOwner || !linkOwner || !writer)
+    GTEST_SKIP() << "needs the users root, nobody and daemon";
   TestFolder folder;
+  ::chmod(folder.Path().c_str(), 0755);
   const std::string shared = folder / "shared";
-  const std::string roots = folder / "roots";
+  const std::string own = folder / "own";  // the writer's own folder, with its list
   std::filesystem::create_directory(shared);
-  std::filesystem::create_directory(roots);
-  ::chmod(shared.c_str(), 01777);
-  WriteBytes(roots + "/kept.mux", kOldList);
-  const std::string link = shared + "/" + row.link;
-  std::filesystem::create_symlink(roots + "/" + row.target, link);
-  ASSERT_EQ(::lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-  const std::string list = shared + "/" + row.list;
+  std::filesystem::create_directory(own);
+  ASSERT_EQ(::chown(shared.c_str(), folderOwner->uid, folderOwner->gid), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), owners.folderMode), 0);
+  ASSERT_EQ(::chown(own.c_str(), writer->uid, writer->gid), 0);
+  ASSERT_EQ(::chmod(own.c_str(), 0755), 0);
+  const std::string kept = own + "/kept.mux";
+  WriteBytes(kept, kOldList);
+  ASSERT_EQ(::chown(kept.c_str(), writer->uid, writer->gid), 0);
+  const std::string link = shared + "/" + place.link;
+  std::filesystem::create_symlink(own + "/" + place.target, link);
+  ASSERT_EQ(::lchown(link.c_str(), linkOwner->uid, linkOwner->gid), 0);
 
-  ExpectFailure(list, 5, "Dateizugriff verweigert");
-  EXPECT_EQ(ReadBytes(roots + "/kept.mux"), kOldList);
-  EXPECT_EQ(testing::NamesIn(roots), std::set<std::string>{"kept.mux"});
+  const Outcome outcome = WriteAs(writer, shared + "/" + place.list);
+
+  if (owners.followed) {
+    EXPECT_EQ(outcome.code, 0) << outcome.text;
+    EXPECT_EQ(ReadBytes(own + "/" + place.written), kExampleBytes);
+    EXPECT_EQ(testing::NamesIn(own), (std::set<std::string>{"kept.mux", place.written}));
+  } else {
+    EXPECT_EQ(outcome.code, 5);
+    EXPECT_EQ(outcome.text, "Dateizugriff verweigert");
+    EXPECT_EQ(ReadBytes(kept), kOldList);
+    EXPECT_EQ(testing::NamesIn(own), std::set<std::string>{"kept.mux"});
+  }
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(testing::NamesIn(shared), std::set<std::string>{row.link});
-
-  // Root's own link there is followed.
-  ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
-  WriteMuxList(list, kExamplePaths);
-  EXPECT_EQ(ReadBytes(list), kExampleBytes);
-  EXPECT_EQ(testing::NamesIn(shared), std::set<std::string>{row.link});
+  EXPECT_EQ(testing::NamesIn(shared), std::set<std::string>{place.link});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, MuxListWriterPlantedLink,
-    ::testing::Values(PlantedLinkRow{"TheListItself", "list.mux", "kept.mux", "list.mux"},
-                      PlantedLinkRow{"AFolderOfAnExistingList", "evil", "", "evil/kept.mux"},
-                      PlantedLinkRow{"AFolderOfANewList", "evil", "", "evil/new.mux"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(PlacesAndUsers, MuxListWriterLinkInASharedFolder,
+                         ::testing::Combine(::testing::ValuesIn(kLinkPlaces),
+                                            ::testing::ValuesIn(kLinkOwners)),
+                         [](const auto& row) {
+                           return std::string(std::get<0>(row.param).name) + "_" +
+                                  std::get<1>(row.param).name;
+                         });
 
-// The temporary file's name is short and made in the opened folder, so a list path that
-// leaves no room for a longer name beside it is written like any other.
-TEST(MuxListWriterPosix, AListPathOf4092BytesIsWrittenNewAndAgain) {
+// The temporary file's name is short and made in the opened folder, so a list path of the
+// system's limit, which leaves no room for a longer name beside it, is written like any
+// other.
+TEST(MuxListWriterPosix, AListPathOf4095BytesIsWrittenNewAndAgain) {
   TestFolder folder;
   std::string path = folder.Path().string();
   const std::string name = "/list.mux";
-  while (4092 - path.size() - name.size() - 1 > 255)
+  while (4095 - path.size() - name.size() - 1 > 255)
     path += "/" + std::string(200, 'd');
-  path += "/" + std::string(4092 - path.size() - name.size() - 1, 'e');
+  path += "/" + std::string(4095 - path.size() - name.size() - 1, 'e');
   std::filesystem::create_directories(path);
   const std::string list = path + name;
-  ASSERT_EQ(list.size(), 4092u);
+  ASSERT_EQ(list.size(), 4095u);
 
   WriteMuxList(list, kExamplePaths);
   EXPECT_EQ(ReadBytes(list), kExampleBytes);
@@ -470,6 +574,38 @@ TEST(MuxListWriterUnprivileged, ReplacingKeepsTheUsersOwnSetIdBits) {
   EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
 }
 
+// A process's open file, reached through its link in /proc, has no folder to put a
+// temporary file beside it: it is written in place, also once its name is gone (the link's
+// text then names no file).
+TEST(MuxListWriterPosix, AnOpenFileReachedThroughProcIsWrittenInPlace) {
+  TestFolder folder;
+  const std::string list = folder / "list.mux";
+  WriteBytes(list, std::string(300, 'o'));
+  const int fd = ::open(list.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  struct stat before {};
+  ASSERT_EQ(::fstat(fd, &before), 0);
+  const std::string viaProc = "/proc/self/fd/" + std::to_string(fd);
+
+  WriteMuxList(viaProc, kExamplePaths);
+  EXPECT_EQ(ReadBytes(list), kExampleBytes);
+  struct stat after {};
+  ASSERT_EQ(::stat(list.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+
+  ASSERT_EQ(::unlink(list.c_str()), 0);
+  ASSERT_EQ(::pwrite(fd, kOldList.data(), kOldList.size(), 0),
+            static_cast<ssize_t>(kOldList.size()));
+  WriteMuxList(viaProc, kExamplePaths);
+  std::string written(200, '\0');
+  const ssize_t length = ::pread(fd, written.data(), written.size(), 0);
+  written.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+  EXPECT_EQ(written, kExampleBytes);
+  EXPECT_TRUE(folder.Names().empty());
+  ::close(fd);
+}
+
 // Unmounts the path however the test ends, so that its folder can be removed.
 struct Unmounting {
   std::string path;
@@ -514,12 +650,7 @@ std::string WrittenIntoAPipe(const std::string& listPath) {
     ::_exit(0);
   }
   ::close(ends[1]);
-  std::string received;
-  char chunk[256];
-  ssize_t n = 0;
-  while ((n = ::read(ends[0], chunk, sizeof chunk)) > 0)
-    received.append(chunk, static_cast<std::size_t>(n));
-  ::close(ends[0]);
+  const std::string received = ReadToTheEnd(ends[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << listPath;

@@ -115,6 +115,19 @@ std::string OldOf(Scene scene) {
   return scene == Scene::InPlaceGrowing ? kShortOld : kLongOld;
 }
 
+// Nothing removes a temporary file that a crash left, and the next write does not depend on
+// it.
+void ExpectTheNextWriteToLeaveTheLeftover(const fs::path& list, const std::string& leftover,
+                                          Scene scene) {
+  const fs::path kept = list.parent_path() / leftover;
+  const std::string bytes = mux::testing::ReadBytes(kept);
+  PosixFiles files(scene != Scene::NamedTemporary);
+  EXPECT_EQ(testing::WriteText(files, list.string(), kNew), 0);
+  EXPECT_EQ(mux::testing::ReadBytes(list), kNew);
+  EXPECT_TRUE(fs::exists(kept)) << leftover;
+  EXPECT_EQ(mux::testing::ReadBytes(kept), bytes) << leftover;
+}
+
 Measured Measure(Scene scene) {
   Measured measured;
   for (int crashAt = 1;; ++crashAt) {
@@ -146,6 +159,8 @@ Measured Measure(Scene scene) {
       EXPECT_EQ(extra.size(), 1u);
       EXPECT_EQ(extra.begin()->rfind(".vessiro-mux-", 0), 0u) << *extra.begin();
     }
+    if (!extra.empty())
+      ExpectTheNextWriteToLeaveTheLeftover(list, *extra.begin(), scene);
     if (before.size() > kNew.size() && content == kNew + before.substr(kNew.size()))
       ++measured.mixed;
     else if (IsNew(scene) && content.empty())
@@ -163,12 +178,13 @@ void Report(const char* scene, const Measured& m) {
             << m.interrupted << " leave anything else\n";
 }
 
-// Each row of the README's crash table: what a crash at any point can leave.
+// Each row of the README's crash table: how many points a crash can hit, and what a crash
+// at any of them can leave.
 
 TEST(CrashPosix, ReplacingLeavesTheOldOrTheNewFileAndATemporaryOnlyBetweenNameAndRename) {
   const Measured m = Measure(Scene::Replace);
   Report("replace", m);
-  EXPECT_GT(m.crashes, 5);
+  EXPECT_EQ(m.crashes, 15);
   // Killed after the name is given, before the temporary is closed or renamed.
   EXPECT_EQ(m.leftovers, 2);
   EXPECT_EQ(m.mixed + m.empty + m.interrupted, 0);
@@ -177,6 +193,7 @@ TEST(CrashPosix, ReplacingLeavesTheOldOrTheNewFileAndATemporaryOnlyBetweenNameAn
 TEST(CrashPosix, ANamedTemporaryCanBeLeftFromItsCreationToTheRename) {
   const Measured m = Measure(Scene::NamedTemporary);
   Report("replace, named temporary", m);
+  EXPECT_EQ(m.crashes, 15);
   EXPECT_EQ(m.leftovers, 7);
   EXPECT_EQ(m.mixed + m.empty + m.interrupted, 0);
 }
@@ -185,18 +202,20 @@ TEST(CrashPosix, ANamedTemporaryCanBeLeftFromItsCreationToTheRename) {
 TEST(CrashPosix, WritingInPlaceCanLeaveTheNewContentWithTheOldTail) {
   const Measured shrinking = Measure(Scene::InPlaceShrinking);
   Report("in place, shorter new list", shrinking);
+  EXPECT_EQ(shrinking.crashes, 14);
   EXPECT_EQ(shrinking.mixed, 2);
   EXPECT_EQ(shrinking.leftovers + shrinking.interrupted, 0);
 
   const Measured growing = Measure(Scene::InPlaceGrowing);
   Report("in place, longer new list", growing);
-  EXPECT_GT(growing.crashes, 5);
+  EXPECT_EQ(growing.crashes, 12);
   EXPECT_EQ(growing.leftovers + growing.mixed + growing.interrupted, 0);
 }
 
 TEST(CrashPosix, ANewFileAppearsOnlyComplete) {
   const Measured m = Measure(Scene::NewFile);
   Report("new file", m);
+  EXPECT_EQ(m.crashes, 9);
   EXPECT_EQ(m.leftovers, 2);
   EXPECT_EQ(m.mixed + m.empty + m.interrupted, 0);
 }
@@ -205,6 +224,7 @@ TEST(CrashPosix, ANewFileAppearsOnlyComplete) {
 TEST(CrashPosix, ANewFileWithoutATemporaryCanOnlyBeLeftEmptyJustAfterItsCreation) {
   const Measured m = Measure(Scene::NewFileWithoutTemporary);
   Report("new file without a temporary", m);
+  EXPECT_EQ(m.crashes, 8);
   EXPECT_EQ(m.empty, 1);
   EXPECT_EQ(m.leftovers + m.mixed + m.interrupted, 0);
 }

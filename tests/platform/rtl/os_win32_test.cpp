@@ -3,6 +3,8 @@
 // tests/core/mux_list_test.cpp, which runs here too.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <sddl.h>
 
 #include <filesystem>
 #include <optional>
@@ -236,6 +238,52 @@ TEST_F(Win32Output, ReleaseWithoutCommitKeepsTheOldFileAndRemovesTheTemporary) {
   EXPECT_EQ(folder_.Names(), std::set<std::string>{"list.mux"});
 }
 
+bool RunningUnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// The access rules of a file, as text.
+std::string AccessRulesOf(const std::string& path) {
+  DWORD size = 0;
+  ::GetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+  std::string descriptor(size, '\0');
+  char* text = nullptr;
+  if (!::GetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size,
+                          &size) ||
+      !::ConvertSecurityDescriptorToStringSecurityDescriptorA(
+          descriptor.data(), SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr))
+    return "(unreadable)";
+  std::string rules(text);
+  ::LocalFree(text);
+  return rules;
+}
+
+// Replacing the list takes over the old file's attributes and access rules, as the system's
+// replace does.
+TEST_F(Win32Output, AReplacedListKeepsItsAttributesAndAccessRules) {
+  if (RunningUnderWine())
+    GTEST_SKIP() << "Wine's ReplaceFile does not keep the replaced file's attributes";
+  WriteBytes(list_, kOldList);
+  ASSERT_TRUE(::SetFileAttributesA(list_.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  // Everything for the administrators, reading for everyone, and no rule from the folder.
+  PSECURITY_DESCRIPTOR own = nullptr;
+  ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorA(
+      "D:P(A;;FA;;;BA)(A;;FR;;;WD)", SDDL_REVISION_1, &own, nullptr));
+  ASSERT_TRUE(::SetFileSecurityA(list_.c_str(), DACL_SECURITY_INFORMATION, own));
+  ::LocalFree(own);
+  const std::string rules = AccessRulesOf(list_);
+  ASSERT_NE(rules, "(unreadable)");
+
+  mux::WriteMuxList(list_, kExample);
+
+  EXPECT_EQ(ReadBytes(list_), kExampleBytes);
+  EXPECT_EQ(::GetFileAttributesA(list_.c_str()),
+            DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE});
+  EXPECT_EQ(AccessRulesOf(list_), rules);
+  EXPECT_EQ(folder_.Names(), std::set<std::string>{"list.mux"});
+}
+
 bool IsReparsePoint(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
@@ -274,6 +322,9 @@ TEST_F(Win32Output, ATemporaryFileGoesWithItsHandleUntilItIsKept) {
   for (const bool kept : {false, true}) {
     Temporary temporary;
     ASSERT_EQ(os.CreateTemporary(list, 0, temporary), 0);
+    const std::string name = fs::path(temporary.name).filename().string();
+    EXPECT_EQ(name.rfind("~mux", 0), 0u) << name;
+    EXPECT_EQ(fs::path(name).extension(), ".tmp") << name;
     ASSERT_EQ(os.Write(temporary.id, "half"), 0);
     if (kept) {
       ASSERT_EQ(os.Name(temporary, list), 0);

@@ -11,7 +11,9 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -22,19 +24,52 @@
 namespace {
 
 bool armed = false;  // only while the writer runs: the test's own calls go through
-// Every call interrupted once, or the first call of this name failing with this error.
+// Every call interrupted once, or the first call of this name failing with this error;
+// with a failing name, the first such call on a file or folder of that name.
 bool interruptEach = false;
 std::string failingCall;
+std::string failingName;
 int failure = 0;
 bool retrying = false;  // the call before was interrupted: this one goes through
 std::map<std::string, int> interrupted;
+// Or something done to the files just before the first call of this name (on a file or
+// folder of that name, if one is given), as another process could do it at that moment.
+std::string meddlingCall;
+std::string meddlingName;
+std::function<void()> meddle;
+
+// The last part of a path, "/" for the root.
+std::string LastPart(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string_view::npos || slash + 1 == path.size())
+    return std::string(slash == 0 ? "/" : path);
+  return std::string(path.substr(slash + 1));
+}
+
+// The name of what an open descriptor holds, as its link in /proc tells it.
+std::string NameOf(int fd) {
+  if (!armed || (failingName.empty() && meddlingName.empty()))
+    return {};
+  char path[4096];
+  const ssize_t length =
+      ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+  return length <= 0 ? std::string()
+                     : LastPart(std::string_view(path, static_cast<std::size_t>(length)));
+}
 
 // True, with errno set, when the call is to fail instead of being made.
-bool Interrupt(const char* call) {
+bool Interrupt(const char* call, std::string_view name = {}) {
   if (!armed)
     return false;
-  if (call == failingCall) {
+  if (call == meddlingCall && (meddlingName.empty() || LastPart(name) == meddlingName)) {
+    meddlingCall.clear();
+    armed = false;
+    meddle();
+    armed = true;
+  }
+  if (call == failingCall && (failingName.empty() || LastPart(name) == failingName)) {
     failingCall.clear();
+    failingName.clear();
     errno = failure;
     return true;
   }
@@ -81,14 +116,14 @@ int __wrap_open(const char* path, int flags, ...) {
   va_start(rest, flags);
   const mode_t mode = ModeOf(flags, rest);
   va_end(rest);
-  return Interrupt("open") ? -1 : __real_open(path, flags, mode);
+  return Interrupt("open", path) ? -1 : __real_open(path, flags, mode);
 }
 int __wrap_openat(int folder, const char* path, int flags, ...) {
   va_list rest;
   va_start(rest, flags);
   const mode_t mode = ModeOf(flags, rest);
   va_end(rest);
-  return Interrupt("openat") ? -1 : __real_openat(folder, path, flags, mode);
+  return Interrupt("openat", path) ? -1 : __real_openat(folder, path, flags, mode);
 }
 int __wrap_fcntl(int fd, int command, ...) {
   va_list rest;
@@ -98,16 +133,16 @@ int __wrap_fcntl(int fd, int command, ...) {
   return Interrupt("fcntl") ? -1 : __real_fcntl(fd, command, argument);
 }
 int __wrap_fstat(int fd, struct stat* info) {
-  return Interrupt("fstat") ? -1 : __real_fstat(fd, info);
+  return Interrupt("fstat", NameOf(fd)) ? -1 : __real_fstat(fd, info);
 }
 int __wrap_fstatat(int folder, const char* path, struct stat* info, int flags) {
-  return Interrupt("fstatat") ? -1 : __real_fstatat(folder, path, info, flags);
+  return Interrupt("fstatat", path) ? -1 : __real_fstatat(folder, path, info, flags);
 }
 int __wrap_fstatfs(int fd, struct statfs* info) {
-  return Interrupt("fstatfs") ? -1 : __real_fstatfs(fd, info);
+  return Interrupt("fstatfs", NameOf(fd)) ? -1 : __real_fstatfs(fd, info);
 }
 ssize_t __wrap_readlinkat(int folder, const char* path, char* buffer, size_t size) {
-  return Interrupt("readlinkat") ? -1 : __real_readlinkat(folder, path, buffer, size);
+  return Interrupt("readlinkat", path) ? -1 : __real_readlinkat(folder, path, buffer, size);
 }
 int __wrap_flock(int fd, int operation) {
   return Interrupt("flock") ? -1 : __real_flock(fd, operation);
@@ -154,12 +189,14 @@ using mux::testing::WriteBytes;
 
 const std::string& kNew = testing::kThreeLines;
 
-// Writes kNew with the calls failing as set up; gives the failure code, or 0.
-int WriteArmed(const std::string& path, bool unnamedTemporaries = true) {
+// Writes kNew with the calls failing as set up; gives the failure code, or 0, and the
+// failure's text where asked.
+int WriteArmed(const std::string& path, bool unnamedTemporaries = true,
+               std::string* failureText = nullptr) {
   PosixFiles files(unnamedTemporaries);
   armed = true;
   retrying = false;
-  const int code = testing::WriteText(files, path, kNew);
+  const int code = testing::WriteText(files, path, kNew, failureText);
   armed = false;
   return code;
 }
@@ -224,6 +261,146 @@ TEST(FailingCalls, AFailingFstatOrReopenIsReportedWithItsOwnCode) {
     EXPECT_EQ(ReadBytes(list), "old");
     EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
   }
+}
+
+// The walk of the path fails where one of its calls fails, each with that failure's own
+// code: looking at a part, at the folder that holds a link, reading the link, opening a
+// folder inside the one before it, the walk's start and a link of /proc that only the
+// system can follow. The path goes through folders and a relative link ("hold/via" leads
+// to "../real"); the one through /proc names an open descriptor of the list.
+TEST(FailingCalls, EachCallOfThePathWalkIsReportedWithItsOwnCode) {
+  struct Row {
+    const char* call;
+    const char* name;  // the part, or the folder, the call is made on
+    int error;
+    int code;
+    const char* text;
+    bool throughProc;
+  };
+  for (const Row& row : {
+           Row{"openat", "/", EMFILE, 4, "Zu viele geöffnete Dateien", false},
+           Row{"fstatat", "hold", EIO, 1117, "E/A-Fehler 1117", false},
+           Row{"openat", "hold", ENFILE, 4, "Zu viele geöffnete Dateien", false},
+           Row{"fstatat", "via", ENOMEM, 31, "E/A-Fehler 31", false},
+           Row{"fstat", "hold", EIO, 1117, "E/A-Fehler 1117", false},
+           Row{"readlinkat", "via", EIO, 1117, "E/A-Fehler 1117", false},
+           Row{"openat", "..", EMFILE, 4, "Zu viele geöffnete Dateien", false},
+           Row{"openat", "real", ENOMEM, 31, "E/A-Fehler 31", false},
+           Row{"fstatat", "list.mux", EIO, 1117, "E/A-Fehler 1117", false},
+           Row{"fstat", "proc", EIO, 1117, "E/A-Fehler 1117", true},
+           Row{"openat", "self", EMFILE, 4, "Zu viele geöffnete Dateien", true},
+       }) {
+    SCOPED_TRACE(std::string(row.call) + " on " + row.name +
+                 " failing: " + std::strerror(row.error));
+    TestFolder folder;
+    fs::create_directory(folder / "hold");
+    fs::create_directories(folder / "real/inner");
+    fs::create_directory_symlink("../real", folder / "hold/via");
+    const std::string list = folder / "real/inner/list.mux";
+    WriteBytes(list, "old");
+    const int opened = ::open(list.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(opened, 0);
+    failingCall = row.call;
+    failingName = row.name;
+    failure = row.error;
+    std::string text;
+    EXPECT_EQ(WriteArmed(row.throughProc ? "/proc/self/fd/" + std::to_string(opened)
+                                         : folder / "hold/via/inner/list.mux",
+                         true, &text),
+              row.code);
+    EXPECT_EQ(text, row.text);
+    EXPECT_TRUE(failingCall.empty()) << "never called";
+    ::close(opened);
+    EXPECT_EQ(ReadBytes(list), "old");
+    EXPECT_EQ(mux::testing::NamesIn(folder / "real/inner"), std::set<std::string>{"list.mux"});
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"hold", "real"}));
+  }
+}
+
+// On Linux the temporary file has no name while it is written; on a file system without
+// unnamed files (which says so in one of three ways) it has one from the start. Either way
+// only the list is left.
+TEST(TemporaryFile, HasNoNameWhileWrittenWhereTheFileSystemAllowsIt) {
+  for (const int unsupported : {0, EOPNOTSUPP, EISDIR, EINVAL}) {
+    SCOPED_TRACE(unsupported == 0 ? "unnamed files" : std::strerror(unsupported));
+    TestFolder folder;
+    const std::string list = folder / "list.mux";
+    WriteBytes(list, "old");
+    if (unsupported != 0) {
+      failingCall = "openat";
+      failingName = ".";
+      failure = unsupported;
+    }
+    std::set<std::string> whileWritten;
+    meddlingCall = "write";
+    meddle = [&] { whileWritten = folder.Names(); };
+    EXPECT_EQ(WriteArmed(list), 0);
+    EXPECT_TRUE(meddlingCall.empty()) << "never written";
+    EXPECT_TRUE(failingCall.empty()) << "no unnamed file asked for";
+    if (unsupported == 0) {
+      EXPECT_EQ(whileWritten, std::set<std::string>{"list.mux"});
+    } else {
+      ASSERT_EQ(whileWritten.size(), 2u);
+      const std::string temporary = *whileWritten.begin();
+      EXPECT_EQ(temporary.rfind(".vessiro-mux-", 0), 0u) << temporary;
+      EXPECT_EQ(temporary.substr(temporary.size() - 4), ".tmp");
+    }
+    EXPECT_EQ(ReadBytes(list), kNew);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+  }
+}
+
+// Once the walk has opened the list's folder, every later call names the file by that
+// folder: a folder swapped meanwhile for a link to another one does not take the list
+// there, whether it replaces an existing list, writes one in place or makes a new one.
+TEST(SwappedFolder, TheListStillGoesIntoTheFolderTheWalkOpened) {
+  for (const std::string way : {"replaced", "in place", "new"}) {
+    SCOPED_TRACE(way);
+    TestFolder folder;
+    fs::create_directory(folder / "real");
+    fs::create_directory(folder / "elsewhere");
+    if (way != "new")
+      WriteBytes(folder / "real/list.mux", std::string(300, 'o'));
+    if (way == "in place")
+      fs::create_hard_link(folder / "real/list.mux", folder / "real/partner.mux");
+    meddlingCall = "fstatat";
+    meddlingName = "list.mux";
+    meddle = [&] {
+      fs::rename(folder / "real", folder / "moved");
+      fs::create_directory_symlink(folder / "elsewhere", folder / "real");
+    };
+    EXPECT_EQ(WriteArmed(folder / "real/list.mux"), 0);
+    EXPECT_TRUE(meddlingCall.empty()) << "never swapped";
+    meddlingName.clear();
+    EXPECT_EQ(ReadBytes(folder / "moved/list.mux"), kNew);
+    if (way == "in place") {
+      EXPECT_EQ(ReadBytes(folder / "moved/partner.mux"), kNew);
+    }
+    EXPECT_TRUE(mux::testing::NamesIn(folder / "elsewhere").empty());
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"elsewhere", "moved", "real"}));
+  }
+}
+
+// A folder is opened inside the one before it and never through a link: one swapped for a
+// link between the walk's look at it and its opening is not followed, so the links check
+// cannot be passed by; the path then names no folder.
+TEST(SwappedFolder, AFolderSwappedForALinkJustBeforeItIsOpenedIsNotFollowed) {
+  TestFolder folder;
+  fs::create_directory(folder / "real");
+  fs::create_directory(folder / "elsewhere");
+  meddlingCall = "openat";
+  meddlingName = "real";
+  meddle = [&] {
+    fs::rename(folder / "real", folder / "moved");
+    fs::create_directory_symlink(folder / "elsewhere", folder / "real");
+  };
+  std::string text;
+  EXPECT_EQ(WriteArmed(folder / "real/list.mux", true, &text), 3);
+  EXPECT_EQ(text, "Ungültiger Dateiname");
+  EXPECT_TRUE(meddlingCall.empty()) << "never swapped";
+  meddlingName.clear();
+  EXPECT_TRUE(mux::testing::NamesIn(folder / "moved").empty());
+  EXPECT_TRUE(mux::testing::NamesIn(folder / "elsewhere").empty());
 }
 
 }  // namespace

@@ -12,8 +12,9 @@ namespace rtl::testing {
 inline const std::string kThreeLines = "/audio/L.wav\r\n/audio/C.wav\r\n/audio/R.wav\r\n";
 
 // Writes the text to the path through these file calls, as the list writer does; gives the
-// failure code raised, or 0.
-inline int WriteText(OsFiles& os, const std::string& path, const std::string& text) {
+// failure code raised, or 0, and the failure's text where asked.
+inline int WriteText(OsFiles& os, const std::string& path, const std::string& text,
+                     std::string* failureText = nullptr) {
   TTextFile file(path, os);
   try {
     file.Rewrite();
@@ -22,6 +23,8 @@ inline int WriteText(OsFiles& os, const std::string& path, const std::string& te
     file.Close();
     file.CheckIO();
   } catch (const EInOutError& error) {
+    if (failureText != nullptr)
+      *failureText = error.Message();
     return error.ErrorCode();
   }
   return 0;
