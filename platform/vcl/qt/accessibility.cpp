@@ -1,7 +1,11 @@
 #include "platform/vcl/qt/accessibility.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QVariant>
 #include <QWidget>
@@ -46,20 +50,150 @@ class FormAccessible : public QAccessibleWidget {
   }
 };
 
-class PathFieldAccessible : public QAccessibleWidget {
+// Read as a line of text, as a screen reader's review reads a read-only field: the path,
+// or while there is none the field's description (what the window says in its place).
+class PathFieldAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit PathFieldAccessible(QWidget* field)
       : QAccessibleWidget(field, QAccessible::StaticText) {}
 
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface)
+      return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value)
-      return static_cast<const QLabel*>(widget())->text();
+      return Label()->text();
     return QAccessibleWidget::text(t);
+  }
+
+  QString text(int startOffset, int endOffset) const override {
+    return Shown().mid(startOffset, endOffset - startOffset);
+  }
+  int characterCount() const override { return int(Shown().size()); }
+
+  // Where the character stands, or would stand, on the field's one line; cut at its edge.
+  QRect characterRect(int offset) const override {
+    const QString shown = Shown();
+    if (offset < 0 || offset >= shown.size())
+      return {};
+    const QRect line = Label()->contentsRect();
+    const QFontMetrics metrics(Label()->font());
+    const int left = line.left() + metrics.horizontalAdvance(shown.left(offset));
+    const QRect character(left, line.top(), metrics.horizontalAdvance(shown.at(offset)),
+                          line.height());
+    const QRect visible = character.intersected(line);
+    return QRect(Label()->mapToGlobal(visible.topLeft()), visible.size());
+  }
+
+  int offsetAtPoint(const QPoint& point) const override {
+    const QPoint local = Label()->mapFromGlobal(point);
+    const QString shown = Shown();
+    const QFontMetrics metrics(Label()->font());
+    for (int i = 0; i < shown.size(); ++i) {
+      if (Label()->contentsRect().left() + metrics.horizontalAdvance(shown.left(i + 1)) > local.x())
+        return i;
+    }
+    return -1;
+  }
+
+  // Nothing to select, no caret, no styles: the text is only read.
+  void selection(int, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = 0;
+  }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = offset;
+    return {};
+  }
+
+ private:
+  const QLabel* Label() const { return static_cast<const QLabel*>(widget()); }
+  QString Shown() const {
+    const QString path = Label()->text();
+    return path.isEmpty() ? Label()->accessibleDescription() : path;
   }
 };
 
+// The text waits until its form is the active window again: a chooser that has just
+// closed gives the focus back after its caller has gone on, and the screen reader then
+// reads the whole window, which would cut the words short.
+class Announcement : public QObject {
+ public:
+  explicit Announcement(QWidget* form) : QObject(form) { form->installEventFilter(this); }
+
+  const QString& Text() const { return text_; }
+
+  void Say(const QString& text) {
+    text_ = text;
+    pending_ = true;
+    if (static_cast<QWidget*>(parent())->isActiveWindow())
+      SayLater();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate && pending_)
+      SayLater();
+    return false;
+  }
+
+ private:
+  // After the events that the activation itself sends, the focus among them.
+  void SayLater() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!pending_)
+            return;
+          pending_ = false;
+          QAccessibleEvent shown(this, QAccessible::ObjectShow);
+          QAccessible::updateAccessibility(&shown);
+        },
+        Qt::QueuedConnection);
+  }
+
+  QString text_;
+  bool pending_ = false;
+};
+
+// Says its text once each time it is shown: the one way to a screen reader's ear, on this
+// Qt, that does not move the focus (Orca speaks a notification that shows).
+class AnnouncementAccessible : public QAccessibleObject {
+ public:
+  explicit AnnouncementAccessible(Announcement* announcement) : QAccessibleObject(announcement) {}
+
+  // Hung under the application, not the form: Orca says a new object's ancestors first,
+  // and the form's would read the whole window out again before the text.
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(qApp);
+  }
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override { return {}; }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? static_cast<const Announcement*>(object())->Text() : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override { return {}; }
+};
+
 QAccessibleInterface* Interface(const QString&, QObject* object) {
-  if (object == nullptr || !object->isWidgetType())
+  if (object == nullptr)
+    return nullptr;
+  if (auto* announcement = dynamic_cast<Announcement*>(object))
+    return new AnnouncementAccessible(announcement);
+  if (!object->isWidgetType())
     return nullptr;
   auto* widget = static_cast<QWidget*>(object);
   if (IsKind(object, TAccessibleKind::Form))
@@ -76,6 +210,20 @@ void SetAccessibleKind(QWidget* widget, TAccessibleKind kind) {
   static const bool installed = (QAccessible::installFactory(Interface), true);
   (void)installed;
   widget->setProperty(kKindProperty, int(kind));
+}
+
+void Announce(QWidget* form, const QString& text) {
+  // Made only once a screen reader listens: without one nothing is built or sent.
+  if (!QAccessible::isActive() || text.isEmpty())
+    return;
+  Announcement* announcement = nullptr;
+  for (QObject* child : form->children()) {
+    if ((announcement = dynamic_cast<Announcement*>(child)) != nullptr)
+      break;
+  }
+  if (announcement == nullptr)
+    announcement = new Announcement(form);
+  announcement->Say(text);
 }
 
 }  // namespace vcl

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 
 namespace vcl {
@@ -8,9 +9,13 @@ namespace vcl {
 enum class TAccessibleKind {
   Form,         // lists its children without the hidden drawings
   Drawing,      // left out of the tree: it says nothing that the text does not
-  TextAsValue,  // a path field: named by its row, its text read as its value
+  TextAsValue,  // a path field: named by its row, its text read as its value and as text
 };
 
 void SetAccessibleKind(QWidget* widget, TAccessibleKind kind);
+
+// Has a screen reader say the text once, without moving the focus; does nothing while no
+// assistive technology listens.
+void Announce(QWidget* form, const QString& text);
 
 }  // namespace vcl
