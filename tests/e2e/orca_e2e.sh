@@ -68,12 +68,18 @@ wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK ||
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
 pids+=($!)
 
-# Started through python3 so that Orca's check for another Orca of the same user, which
-# looks for a process named "orca", leaves a user's own screen reader alone. Its debug file
-# is a terminal, which Python writes line by line: a plain file would hold the last words
-# back in a buffer until more follow.
-script -qfec "exec /usr/bin/python3 /usr/bin/orca -u '$work/orca' --debug-file=/dev/tty" \
-  "$work/orca.log" </dev/null >/dev/null 2>&1 &
+# Orca refuses to start while another Orca of the same user runs (another run of this test,
+# or the user's own): as root it gets a process table of its own, where it is alone.
+orca=(/usr/bin/orca -u "$work/orca" --debug-file=/dev/tty)
+if [[ $(id -u) -eq 0 ]]; then
+  orca=(unshare --pid --fork --kill-child --mount-proc "${orca[@]}")
+elif pgrep -u "$(id -u)" -x orca >/dev/null; then
+  echo "SKIP: Orca already runs for this user, and a second one would not start"
+  exit 77
+fi
+# Its debug file is a terminal, which Python writes line by line: a plain file would hold
+# the last words back in a buffer until more follow.
+script -qfec "exec ${orca[*]@Q}" "$work/orca.log" </dev/null >/dev/null 2>&1 &
 pids+=($!)
 speech=$work/orca.log
 
@@ -106,8 +112,12 @@ key() {
 
 expect_after 0 "Screen reader on."
 
-printf 'RIFF' >"$work/lf.wav"
-(cd "$work" && exec "$program") >"$work/program.log" 2>&1 &
+# The program's folder, where the chooser opens: long enough that a path in it runs past
+# the right edge of its field, which a screen reader still reads whole.
+folder="$work/a folder whose name runs the path past the right edge of its field"
+mkdir "$folder"
+printf 'RIFF' >"$folder/lf.wav"
+(cd "$folder" && exec "$program") >"$work/program.log" 2>&1 &
 pids+=($!)
 started=$SECONDS
 
@@ -137,11 +147,11 @@ announced() {  # text
 }
 n=$(heard)
 answer_chooser ctrl+1 "Select WAV file for Left Front channel" lf
-announced "notification Left front file: $work/lf.wav."
+announced "notification Left front file: $folder/lf.wav."
 
 n=$(heard)
 answer_chooser ctrl+s "Vessiro MUX list file" out
-announced "notification List file: $work/out.mux."
+announced "notification List file: $folder/out.mux."
 
 # "Save as:" says its key when it takes the focus.
 n=$(heard)
@@ -153,7 +163,7 @@ expect_after "$n" "Save as: push button." "Ctrl+S: choose where the list file is
 n=$(heard)
 key Insert+KP_Home
 expect_after "$n" "LF CF RF"
-for line in "Left front: $work/lf.wav" "Left front speaker Center front speaker Right front speaker" \
+for line in "Left front: $folder/lf.wav" "Left front speaker Center front speaker Right front speaker" \
   "Center front: no file chosen"; do
   n=$(heard)
   key KP_Page_Up
@@ -162,7 +172,7 @@ done
 n=$(heard)
 key Insert+KP_Page_Up
 expect_after "$n" "OK Cancel"
-for line in "LS RS" "Save as: $work/out.mux"; do
+for line in "LS RS" "Save as: $folder/out.mux"; do
   n=$(heard)
   key KP_Home
   expect_after "$n" "$line"
