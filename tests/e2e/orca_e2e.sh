@@ -43,9 +43,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
 mkdir -m 700 "$work/home" "$work/run" "$work/orca"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/home/.config \
   XDG_CACHE_HOME=$work/home/.cache XDG_DATA_HOME=$work/home/.local/share
-export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=0
+export GSETTINGS_BACKEND=memory
 # No speech engine: the speech client may not start one, so Orca only logs what it says.
 export SPEECHD_CMD=/bin/false
+# Qt turns its bridge on by itself once Orca has marked the accessibility bus enabled, as
+# on a user's desktop; nothing forces it here.
 unset WAYLAND_DISPLAY QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
@@ -92,12 +94,13 @@ heard() { spoken | wc -l; }
 said_after() {
   spoken | tail -n +"$(($1 + 1))" | grep -qxF -- "$2"
 }
-# expect_after <count> <text>...: waits until each text was said after the first <count>.
+# expect_after <count> <text>...: waits until each text was said after the first <count>;
+# a minute each, as Orca on two busy cores has taken half of that for the whole run.
 expect_after() {
   local since=$1 text
   shift
   for text in "$@"; do
-    wait_for 30 said_after "$since" "$text" || fail "Orca did not say \"$text\""
+    wait_for 60 said_after "$since" "$text" || fail "Orca did not say \"$text\""
   done
 }
 # said_in_order <count> <first> <then>: after the first <count>, <first> and later <then>.
@@ -142,7 +145,7 @@ answer_chooser() {
 # A file picked for a channel: its name and its path, said after Orca has read the window
 # that is back (a speech engine cuts off what is being said for what comes next).
 announced() {  # text
-  wait_for 30 said_in_order "$n" "Cancel push button." "$1" ||
+  wait_for 60 said_in_order "$n" "Cancel push button." "$1" ||
     fail "Orca did not say \"$1\" after the window's focus"
 }
 n=$(heard)
