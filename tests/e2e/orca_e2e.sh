@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the built wizard under the screen reader Orca, in a private X server with its own
 # D-Bus session and accessibility bus, and checks the words Orca says: at start, after a
-# file picked by Ctrl+1, after Save as, and when the window is reviewed line by line.
+# file picked by Ctrl+1, after Save as, on "Save as:" and when the window is reviewed line
+# by line.
 # Orca speaks into its debug file (no speech engine): its "SPEECH OUTPUT" lines are what a
 # user would hear. Keys go at 150 ms each: faster, Orca falls behind and drops the window.
 # Usage: orca_e2e.sh <program> ; MUX_ORCA_LOG=<file> keeps Orca's debug file.
@@ -156,17 +157,23 @@ n=$(heard)
 answer_chooser ctrl+s "Vessiro MUX list file" out
 announced "notification List file: $folder/out.mux."
 
-# "Save as:" says its key when it takes the focus.
+# "Save as:" says its key when it takes the focus, and when asked where the focus is.
 n=$(heard)
 key Tab
 expect_after "$n" "Save as: push button." "Ctrl+S: choose where the list file is saved."
+n=$(heard)
+key KP_Enter  # where am I
+expect_after "$n" "Save as: push button Ctrl+S: choose where the list file is saved."
 
 # Flat review, line by line from the top: the chosen path, and "no file chosen" where there
-# is none; from the bottom up to the list file's row.
+# is none, in the fields and on the speakers with their keys; from the bottom up to the list
+# file's row.
 n=$(heard)
 key Insert+KP_Home
 expect_after "$n" "LF CF RF"
-for line in "Left front: $folder/lf.wav" "Left front speaker Center front speaker Right front speaker" \
+for line in "Left front: $folder/lf.wav" \
+  "Left front speaker, Ctrl+1: $folder/lf.wav Center front speaker, Ctrl+2: no file chosen\
+ Right front speaker, Ctrl+3: no file chosen" \
   "Center front: no file chosen"; do
   n=$(heard)
   key KP_Page_Up

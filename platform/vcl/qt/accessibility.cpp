@@ -1,5 +1,6 @@
 #include "platform/vcl/qt/accessibility.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
@@ -50,12 +51,11 @@ class FormAccessible : public QAccessibleWidget {
   }
 };
 
-// Read as a line of text, as a screen reader's review reads a read-only field: the path,
-// or while there is none the field's description (what the window says in its place).
-class PathFieldAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// Read as one line of text, as a screen reader's review reads a read-only field; each
+// character stands where the widget's font would draw it from the left, cut at its edge.
+class LineAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
-  explicit PathFieldAccessible(QWidget* field)
-      : QAccessibleWidget(field, QAccessible::StaticText) {}
+  LineAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
   void* interface_cast(QAccessible::InterfaceType t) override {
     if (t == QAccessible::TextInterface)
@@ -63,37 +63,30 @@ class PathFieldAccessible : public QAccessibleWidget, public QAccessibleTextInte
     return QAccessibleWidget::interface_cast(t);
   }
 
-  QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value)
-      return Label()->text();
-    return QAccessibleWidget::text(t);
-  }
-
+  QString text(QAccessible::Text t) const override { return QAccessibleWidget::text(t); }
   QString text(int startOffset, int endOffset) const override {
-    return Shown().mid(startOffset, endOffset - startOffset);
+    return Line().mid(startOffset, endOffset - startOffset);
   }
-  int characterCount() const override { return int(Shown().size()); }
+  int characterCount() const override { return int(Line().size()); }
 
-  // Where the character stands, or would stand, on the field's one line; cut at its edge.
   QRect characterRect(int offset) const override {
-    const QString shown = Shown();
-    if (offset < 0 || offset >= shown.size())
+    const QString line = Line();
+    if (offset < 0 || offset >= line.size())
       return {};
-    const QRect line = Label()->contentsRect();
-    const QFontMetrics metrics(Label()->font());
-    const int left = line.left() + metrics.horizontalAdvance(shown.left(offset));
-    const QRect character(left, line.top(), metrics.horizontalAdvance(shown.at(offset)),
-                          line.height());
-    const QRect visible = character.intersected(line);
-    return QRect(Label()->mapToGlobal(visible.topLeft()), visible.size());
+    const QRect area = widget()->contentsRect();
+    const QFontMetrics metrics(widget()->font());
+    const QRect character(area.left() + metrics.horizontalAdvance(line.left(offset)), area.top(),
+                          metrics.horizontalAdvance(line.at(offset)), area.height());
+    const QRect visible = character.intersected(area);
+    return QRect(widget()->mapToGlobal(visible.topLeft()), visible.size());
   }
 
   int offsetAtPoint(const QPoint& point) const override {
-    const QPoint local = Label()->mapFromGlobal(point);
-    const QString shown = Shown();
-    const QFontMetrics metrics(Label()->font());
-    for (int i = 0; i < shown.size(); ++i) {
-      if (Label()->contentsRect().left() + metrics.horizontalAdvance(shown.left(i + 1)) > local.x())
+    const int x = widget()->mapFromGlobal(point).x() - widget()->contentsRect().left();
+    const QString line = Line();
+    const QFontMetrics metrics(widget()->font());
+    for (int i = 0; i < line.size(); ++i) {
+      if (metrics.horizontalAdvance(line.left(i + 1)) > x)
         return i;
     }
     return -1;
@@ -115,12 +108,47 @@ class PathFieldAccessible : public QAccessibleWidget, public QAccessibleTextInte
     return {};
   }
 
- private:
-  const QLabel* Label() const { return static_cast<const QLabel*>(widget()); }
-  QString Shown() const {
+ protected:
+  virtual QString Line() const = 0;
+};
+
+// The path, or while there is none the field's description (what stands in its place).
+class PathFieldAccessible : public LineAccessible {
+ public:
+  explicit PathFieldAccessible(QWidget* field) : LineAccessible(field, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value)
+      return Label()->text();
+    return LineAccessible::text(t);
+  }
+
+ protected:
+  QString Line() const override {
     const QString path = Label()->text();
     return path.isEmpty() ? Label()->accessibleDescription() : path;
   }
+
+ private:
+  const QLabel* Label() const { return static_cast<const QLabel*>(widget()); }
+};
+
+// A button that never takes the focus, so its description (its state and key) would never
+// be heard: review reads the description as its text.
+class DescribedButtonAccessible : public LineAccessible {
+ public:
+  explicit DescribedButtonAccessible(QWidget* button)
+      : LineAccessible(button, QAccessible::Button) {}
+
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& action) override {
+    if (action == pressAction() && widget()->isEnabled())
+      static_cast<QAbstractButton*>(widget())->click();
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ protected:
+  QString Line() const override { return widget()->accessibleDescription(); }
 };
 
 // The text waits until its form is the active window again: a chooser that has just
@@ -200,6 +228,9 @@ QAccessibleInterface* Interface(const QString&, QObject* object) {
     return new FormAccessible(widget);
   if (IsKind(object, TAccessibleKind::TextAsValue) && qobject_cast<QLabel*>(widget) != nullptr)
     return new PathFieldAccessible(widget);
+  if (IsKind(object, TAccessibleKind::DescribedButton) &&
+      qobject_cast<QAbstractButton*>(widget) != nullptr)
+    return new DescribedButtonAccessible(widget);
   return nullptr;
 }
 

@@ -702,6 +702,7 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
   using R = QAccessible::Role;
   const QString none;
   const QString noFile = QStringLiteral(": no file chosen");
+  // Never focused, so review reads the description as the speaker's text.
   auto speaker = [&](const char* code, const char* name, int key) {
     const QString description = QStringLiteral("%1 speaker, Ctrl+%2").arg(name).arg(key) + noFile;
     return AccessibleRow{QStringLiteral("sbt") + code,
@@ -709,7 +710,8 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
                          QStringLiteral("%1 speaker").arg(name),
                          description,
                          none,
-                         false};
+                         false,
+                         description};
   };
   // Read in review as a line of text, which tells "no file chosen" while the field is empty.
   auto field = [&](const char* code, const char* name) {
@@ -767,6 +769,7 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
   const QString wav = MakeFile("take.wav");
   QVERIFY(Choose("sbtLF", wav).accepted);
   expected[7].description = "Left front speaker, Ctrl+1: " + wav;
+  expected[7].text = expected[7].description;
   expected[19].value = wav;
   expected[19].description = wav;
   expected[19].text = wav;
@@ -781,6 +784,19 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
   QCOMPARE(first.height(), inside.height());
   QVERIFY(first.width() > 0);
   QCOMPARE(text->offsetAtPoint(first.center()), 0);
+
+  // A screen reader can still press a speaker, as a click would.
+  QString opened;
+  ModalHandler handler(IsA<QFileDialog>, [&](QWidget* modal) {
+    opened = modal->windowTitle();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  QAccessibleActionInterface* actions =
+      QAccessible::queryAccessibleInterface(Find("sbtCF"))->actionInterface();
+  QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  QVERIFY(handler.Done());
+  QCOMPARE(opened, "Select WAV file for Center Front channel");
 }
 
 void TestQtWindow::diagramKeepsItsContrastUnderADarkPalette() {
