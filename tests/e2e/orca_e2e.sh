@@ -72,10 +72,12 @@ wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK ||
 pids+=($!)
 
 # Orca refuses to start while another Orca of the same user runs (another run of this test,
-# or the user's own): as root it gets a process table of its own, where it is alone.
+# or the user's own): where it may (as root, outside a locked-down container) it gets a
+# process table of its own, where it is alone.
 orca=(/usr/bin/orca -u "$work/orca" --debug-file=/dev/tty)
-if [[ $(id -u) -eq 0 ]]; then
-  orca=(unshare --pid --fork --kill-child --mount-proc "${orca[@]}")
+alone=(unshare --pid --fork --kill-child --mount-proc)
+if "${alone[@]}" true 2>/dev/null; then
+  orca=("${alone[@]}" "${orca[@]}")
 elif pgrep -u "$(id -u)" -x orca >/dev/null; then
   echo "SKIP: Orca already runs for this user, and a second one would not start"
   exit 77
