@@ -19,6 +19,9 @@ using vcl::TOpenOption;
 
 namespace {
 
+// What a speaker and an empty path field tell assistive technology in place of a path.
+constexpr char kNoFileChosen[] = "no file chosen";
+
 constexpr TControlRow kLayout[] = {
     {"shBox", TControlKind::Shape, 24, 40, 129, 129, "", csRoom},
     {"shLF", TControlKind::Shape, 8, 24, 33, 33, "", csSpeaker},
@@ -274,6 +277,7 @@ void TfmMain::btnSaveAsClick(vcl::TObject*) {
     return;
   stMux->SetPathCaption(selection_.ListPath);
   stMux->SetPathHint(selection_.ListPath);
+  stMux->SetAccessibleDescription("");
   UpdateOKButton();
   Announce("List file: " + vcl::TextOfPath(selection_.ListPath));
 }
@@ -299,7 +303,9 @@ void TfmMain::DescribeControls() {
     (this->*c.PathField)->SetAccessibleName(std::string(c.Spoken) + " file");
     DescribeChannel(c);
   }
-  stMux->SetAccessibleName("List file");
+  // Three words: Orca's window announcement leaves out shorter texts as likely captions.
+  stMux->SetAccessibleName("MUX list file");
+  stMux->SetAccessibleDescription(kNoFileChosen);
   btnSaveAs->SetAccessibleShortcut("Ctrl+S");
   btnSaveAs->SetAccessibleDescription("Ctrl+S: choose where the list file is saved");
   SetAccessibleDescription(
@@ -313,13 +319,14 @@ void TfmMain::DescribeChannel(const TChannelControls& c) {
   const std::string speaker = std::string(c.Spoken) + " speaker";
   const std::string shortcut = "Ctrl+" + std::to_string(index + 1);
   const std::string description =
-      speaker + ", " + shortcut + ": " + (path.empty() ? "no file chosen" : vcl::TextOfPath(path));
+      speaker + ", " + shortcut + ": " + (path.empty() ? kNoFileChosen : vcl::TextOfPath(path));
   vcl::TSpeedButton* button = this->*c.Button;
   button->SetAccessibleName(speaker);
   button->SetAccessibleShortcut(shortcut);
   button->SetAccessibleDescription(description);
   button->SetHint(description);
   (this->*c.PathField)->SetPathHint(path);
+  (this->*c.PathField)->SetAccessibleDescription(path.empty() ? kNoFileChosen : "");
 }
 
 // Ctrl+1 to Ctrl+6 choose the channels in their order, Ctrl+S the list file: a way through

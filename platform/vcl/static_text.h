@@ -8,7 +8,7 @@ namespace vcl {
 
 // One line of text in a sunken frame, shown from the left and cut off at the right edge
 // (no ellipsis). It cannot be typed into and takes no focus; assistive technology reads
-// its text as its value.
+// its text as its value, and while it is empty, its accessible description in its place.
 class TStaticText : public TControl {
  public:
   explicit TStaticText(TForm& owner);

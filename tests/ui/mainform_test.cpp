@@ -436,10 +436,13 @@ TEST_F(MainForm, SpeakersAndPathFieldsTellTheirNameStateAndShortcut) {
     const auto& field = Find<TStaticText>(std::string("st") + row.code);
     EXPECT_EQ(field.AccessibleName(), row.field);
     EXPECT_EQ(field.Hint(), path);  // the whole path, which the field may cut off
+    // Read in the empty field's place.
+    EXPECT_EQ(field.AccessibleDescription(), path.empty() ? "no file chosen" : "");
   };
   for (const Spoken& row : kSpoken)
     check(row, "");
-  EXPECT_EQ(Find("stMux").AccessibleName(), "List file");
+  EXPECT_EQ(Find("stMux").AccessibleName(), "MUX list file");
+  EXPECT_EQ(Find("stMux").AccessibleDescription(), "no file chosen");
   EXPECT_EQ(Find("stMux").Hint(), "");
   // Read when the window opens: the only way to learn the keys without a mouse.
   EXPECT_EQ(form_->AccessibleDescription(),
@@ -451,6 +454,7 @@ TEST_F(MainForm, SpeakersAndPathFieldsTellTheirNameStateAndShortcut) {
   for (const Spoken& row : kSpoken)
     check(row, folder_.Path(std::string(row.code) + ".wav"));
   EXPECT_EQ(Find("stMux").Hint(), folder_.Path("out.mux"));
+  EXPECT_EQ(Find("stMux").AccessibleDescription(), "");
 }
 
 class ChannelChoice : public MainForm, public testing::WithParamInterface<ChannelRow> {};

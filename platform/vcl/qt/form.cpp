@@ -157,7 +157,9 @@ void TForm::SetAccessibleDescription(const std::string& description) {
   impl_->setAccessibleDescription(QString::fromLocal8Bit(description));
 }
 
-void TForm::Announce(const std::string&) {}
+void TForm::Announce(const std::string& text) {
+  vcl::Announce(impl_.get(), QString::fromLocal8Bit(text));
+}
 
 void TForm::SetClientSize(int width, int height) {
   impl_->setFixedSize(width, height);

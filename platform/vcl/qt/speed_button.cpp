@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "platform/vcl/qt/accessibility.h"
 #include "platform/vcl/qt/qt_widgets.h"
 
 namespace vcl {
@@ -33,6 +34,7 @@ TSpeedButton::TSpeedButton(TForm& owner)
   auto* button = static_cast<QToolButton*>(QtWidget(*this));
   button->setAutoRaise(true);  // repaints on hover
   button->setFocusPolicy(Qt::NoFocus);
+  SetAccessibleKind(button, TAccessibleKind::DescribedButton);
   QObject::connect(button, &QToolButton::clicked, button, [this] {
     if (OnClick)
       OnClick(this);

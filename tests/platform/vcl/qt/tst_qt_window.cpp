@@ -654,21 +654,27 @@ struct AccessibleRow {
   QString description;
   QString value;
   bool disabled;
+  QString text;  // what the text interface reads, for those that have one
   bool operator==(const AccessibleRow&) const = default;
 };
 
 QDebug operator<<(QDebug debug, const AccessibleRow& row) {
-  return debug << row.object << row.role << row.name << row.description << row.value
-               << row.disabled;
+  return debug << row.object << row.role << row.name << row.description << row.value << row.disabled
+               << row.text;
 }
 
 QList<AccessibleRow> AccessibleTree(QWidget* window) {
   QList<AccessibleRow> rows;
   QAccessibleInterface* form = QAccessible::queryAccessibleInterface(window);
   auto rowOf = [](QAccessibleInterface* node) {
-    return AccessibleRow{node->object()->objectName(),   node->role(),
-                         node->text(QAccessible::Name),  node->text(QAccessible::Description),
-                         node->text(QAccessible::Value), bool(node->state().disabled)};
+    QAccessibleTextInterface* text = node->textInterface();
+    return AccessibleRow{node->object()->objectName(),
+                         node->role(),
+                         node->text(QAccessible::Name),
+                         node->text(QAccessible::Description),
+                         node->text(QAccessible::Value),
+                         bool(node->state().disabled),
+                         text != nullptr ? text->text(0, text->characterCount()) : QString()};
   };
   rows << rowOf(form);
   for (int i = 0; i < form->childCount(); ++i)
@@ -696,6 +702,7 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
   using R = QAccessible::Role;
   const QString none;
   const QString noFile = QStringLiteral(": no file chosen");
+  // Never focused, so review reads the description as the speaker's text.
   auto speaker = [&](const char* code, const char* name, int key) {
     const QString description = QStringLiteral("%1 speaker, Ctrl+%2").arg(name).arg(key) + noFile;
     return AccessibleRow{QStringLiteral("sbt") + code,
@@ -703,10 +710,18 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
                          QStringLiteral("%1 speaker").arg(name),
                          description,
                          none,
-                         false};
+                         false,
+                         description};
   };
+  // Read in review as a line of text, which tells "no file chosen" while the field is empty.
   auto field = [&](const char* code, const char* name) {
-    return AccessibleRow{QStringLiteral("st") + code, R::StaticText, name, none, none, false};
+    return AccessibleRow{QStringLiteral("st") + code,
+                         R::StaticText,
+                         name,
+                         "no file chosen",
+                         none,
+                         false,
+                         "no file chosen"};
   };
   auto label = [&](const char* object, const char* text) {
     return AccessibleRow{object, R::StaticText, text, none, none, false};
@@ -741,21 +756,47 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
       field("LS", "Left surround file"),
       field("RS", "Right surround file"),
       field("LFE", "Low frequency effects file"),
-      field("Mux", "List file"),
-      {"btnSaveAs", R::Button, "Save as:", none, none, false},
+      field("Mux", "MUX list file"),
+      {"btnSaveAs", R::Button, "Save as:", "Ctrl+S: choose where the list file is saved", none,
+       false},
       {"btnCancel", R::Button, "Cancel", none, none, false},
       {"btnOK", R::Button, "OK", none, none, true},
   };
   QCOMPARE(AccessibleTree(Window()), expected);
 
-  // After a choice the speaker tells the path, and the field holds it as its value (and as
-  // its tooltip, which Qt reads as the description).
+  // After a choice the speaker tells the path, and the field holds it as its value and text
+  // (and as its tooltip, which Qt reads as the description).
   const QString wav = MakeFile("take.wav");
   QVERIFY(Choose("sbtLF", wav).accepted);
   expected[7].description = "Left front speaker, Ctrl+1: " + wav;
+  expected[7].text = expected[7].description;
   expected[19].value = wav;
   expected[19].description = wav;
+  expected[19].text = wav;
   QCOMPARE(AccessibleTree(Window()), expected);
+
+  // Review asks where each character stands: the path's first one at the field's left.
+  QAccessibleTextInterface* text =
+      QAccessible::queryAccessibleInterface(Find("stLF"))->textInterface();
+  const QRect first = text->characterRect(0);
+  const QRect inside = Find("stLF")->contentsRect();
+  QCOMPARE(first.topLeft(), Find("stLF")->mapToGlobal(inside.topLeft()));
+  QCOMPARE(first.height(), inside.height());
+  QVERIFY(first.width() > 0);
+  QCOMPARE(text->offsetAtPoint(first.center()), 0);
+
+  // A screen reader can still press a speaker, as a click would.
+  QString opened;
+  ModalHandler handler(IsA<QFileDialog>, [&](QWidget* modal) {
+    opened = modal->windowTitle();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  QAccessibleActionInterface* actions =
+      QAccessible::queryAccessibleInterface(Find("sbtCF"))->actionInterface();
+  QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  QVERIFY(handler.Done());
+  QCOMPARE(opened, "Select WAV file for Center Front channel");
 }
 
 void TestQtWindow::diagramKeepsItsContrastUnderADarkPalette() {

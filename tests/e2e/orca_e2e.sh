@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# Runs the built wizard under the screen reader Orca, in a private X server with its own
+# D-Bus session and accessibility bus, and checks the words Orca says: at start, after a
+# file picked by Ctrl+1, after Save as, on "Save as:" and when the window is reviewed line
+# by line.
+# Orca speaks into its debug file (no speech engine): its "SPEECH OUTPUT" lines are what a
+# user would hear. Keys go at 150 ms each: faster, Orca falls behind and drops the window.
+# Usage: orca_e2e.sh <program> ; MUX_ORCA_LOG=<file> keeps Orca's debug file.
+set -euo pipefail
+program=$(realpath "$1")
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [[ -f ${speech:-} ]]; then
+    echo "--- Orca said:" >&2
+    spoken >&2 || true
+  fi
+  exit 1
+}
+
+for tool in Xvfb xdotool xprop openbox dbus-daemon orca /usr/libexec/at-spi-bus-launcher; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps test)"; exit 77; }
+done
+
+work=$(realpath "$(mktemp -d)")
+pids=()
+cleanup() {
+  local status=$?
+  if [[ -n ${MUX_ORCA_LOG:-} ]]; then cat "$work"/orca.log >"$MUX_ORCA_LOG" 2>/dev/null || true; fi
+  # Last started, first stopped: the program and Orca before their buses and the X server.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+
+# shellcheck source=tests/e2e/private_x.sh
+source "$(dirname "${BASH_SOURCE[0]}")/private_x.sh"
+
+# A home of its own: Orca, GLib and the speech client find no settings of the user's.
+mkdir -m 700 "$work/home" "$work/run" "$work/orca"
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/home/.config \
+  XDG_CACHE_HOME=$work/home/.cache XDG_DATA_HOME=$work/home/.local/share
+export GSETTINGS_BACKEND=memory
+# No speech engine: the speech client may not start one, so Orca only logs what it says.
+export SPEECHD_CMD=/bin/false
+# Qt turns its bridge on by itself once Orca has marked the accessibility bus enabled, as
+# on a user's desktop; nothing forces it here.
+unset WAYLAND_DISPLAY QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY
+
+start_private_x
+pids+=("$xvfb_pid")
+export QT_QPA_PLATFORM=xcb
+
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" 2>"$work/dbus.log" &
+pids+=($!)
+wait_for 20 grep -q . "$work/bus" || fail "the D-Bus session did not start: $(cat "$work/dbus.log")"
+export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+
+# A window manager gives the focus events that Orca follows from window to window.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK ||
+  fail "openbox did not start: $(cat "$work/openbox.log")"
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
+pids+=($!)
+
+# Orca refuses to start while another Orca of the same user runs (another run of this test,
+# or the user's own): where it may (as root, outside a locked-down container) it gets a
+# process table of its own, where it is alone.
+orca=(/usr/bin/orca -u "$work/orca" --debug-file=/dev/tty)
+alone=(unshare --pid --fork --kill-child --mount-proc)
+if "${alone[@]}" true 2>/dev/null; then
+  orca=("${alone[@]}" "${orca[@]}")
+elif pgrep -u "$(id -u)" -x orca >/dev/null; then
+  echo "SKIP: Orca already runs for this user, and a second one would not start"
+  exit 77
+fi
+# Its debug file is a terminal, which Python writes line by line: a plain file would hold
+# the last words back in a buffer until more follow.
+script -qfec "exec ${orca[*]@Q}" "$work/orca.log" </dev/null >/dev/null 2>&1 &
+pids+=($!)
+speech=$work/orca.log
+
+# What Orca has said so far, one utterance a line.
+spoken() {
+  sed -nE "s/\r$//; s/^.* - SPEECH OUTPUT: '(.*)'( voice=[a-z]+)?( ?[[{].*[]}])?$/\1/p" "$speech"
+}
+heard() { spoken | wc -l; }
+# said_after <count> <text>: one of the utterances after the first <count> is <text>.
+said_after() {
+  spoken | tail -n +"$(($1 + 1))" | grep -qxF -- "$2"
+}
+# expect_after <count> <text>...: waits until each text was said after the first <count>;
+# a minute each, as Orca on two busy cores has taken half of that for the whole run.
+expect_after() {
+  local since=$1 text
+  shift
+  for text in "$@"; do
+    wait_for 60 said_after "$since" "$text" || fail "Orca did not say \"$text\""
+  done
+}
+# said_in_order <count> <first> <then>: after the first <count>, <first> and later <then>.
+said_in_order() {
+  local first
+  first=$(spoken | tail -n +"$(($1 + 1))" | grep -nxF -- "$2" | head -n1 | cut -d: -f1)
+  [[ -n $first ]] && said_after "$(($1 + first))" "$3"
+}
+key() {
+  xdotool key --delay 150 "$@"
+}
+
+expect_after 0 "Screen reader on."
+
+# The program's folder, where the chooser opens: long enough that a path in it runs past
+# the right edge of its field, which a screen reader still reads whole.
+folder="$work/a folder whose name runs the path past the right edge of its field"
+mkdir "$folder"
+printf 'RIFF' >"$folder/lf.wav"
+(cd "$folder" && exec "$program") >"$work/program.log" 2>&1 &
+pids+=($!)
+started=$SECONDS
+
+# The window: every field by name, the keys, then the focused button.
+expect_after 0 "Vessiro MUX Wizard dialog Left front file Center front file Right front file\
+ Left surround file Right surround file Low frequency effects file MUX list file." \
+  "Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab moves\
+ between Save as, Cancel and OK, Enter presses the focused button, Esc cancels." \
+  "Cancel push button."
+
+# A chooser answered by typing a name; $1 the keys that open it, $2 its title, $3 the name.
+answer_chooser() {
+  local since
+  since=$(heard)
+  key "$1"
+  expect_after "$since" "$2 dialog Files of type:" "File name: text."
+  key ctrl+a
+  xdotool type --delay 150 "$3"
+  key Return
+}
+
+# A file picked for a channel: its name and its path, said after Orca has read the window
+# that is back (a speech engine cuts off what is being said for what comes next).
+announced() {  # text
+  wait_for 60 said_in_order "$n" "Cancel push button." "$1" ||
+    fail "Orca did not say \"$1\" after the window's focus"
+}
+n=$(heard)
+answer_chooser ctrl+1 "Select WAV file for Left Front channel" lf
+announced "notification Left front file: $folder/lf.wav."
+
+n=$(heard)
+answer_chooser ctrl+s "Vessiro MUX list file" out
+announced "notification List file: $folder/out.mux."
+
+# "Save as:" says its key when it takes the focus, and when asked where the focus is.
+n=$(heard)
+key Tab
+expect_after "$n" "Save as: push button." "Ctrl+S: choose where the list file is saved."
+n=$(heard)
+key KP_Enter  # where am I
+expect_after "$n" "Save as: push button Ctrl+S: choose where the list file is saved."
+
+# Flat review, line by line from the top: the chosen path, and "no file chosen" where there
+# is none, in the fields and on the speakers with their keys; from the bottom up to the list
+# file's row.
+n=$(heard)
+key Insert+KP_Home
+expect_after "$n" "LF CF RF"
+for line in "Left front: $folder/lf.wav" \
+  "Left front speaker, Ctrl+1: $folder/lf.wav Center front speaker, Ctrl+2: no file chosen\
+ Right front speaker, Ctrl+3: no file chosen" \
+  "Center front: no file chosen"; do
+  n=$(heard)
+  key KP_Page_Up
+  expect_after "$n" "$line"
+done
+n=$(heard)
+key Insert+KP_Page_Up
+expect_after "$n" "OK Cancel"
+for line in "LS RS" "Save as: $folder/out.mux"; do
+  n=$(heard)
+  key KP_Home
+  expect_after "$n" "$line"
+done
+
+echo "PASS ($((SECONDS - started)) s with Orca listening)"
