@@ -724,14 +724,14 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
                          "no file chosen"};
   };
   auto label = [&](const char* object, const char* text) {
-    return AccessibleRow{object, R::StaticText, text, none, none, false};
+    return AccessibleRow{object, R::StaticText, text, none, none, false, none};
   };
   // The drawings (the room, the six squares) and the rule are left out.
   QList<AccessibleRow> expected = {
       {"fmMain", R::Dialog, "Vessiro MUX Wizard",
        "Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab moves "
        "between Save as, Cancel and OK, Enter presses the focused button, Esc cancels.",
-       none, false},
+       none, false, none},
       label("lblLF", "Left front:"),
       label("Label1", "Center front:"),
       label("Label2", "Right front:"),
@@ -758,9 +758,9 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
       field("LFE", "Low frequency effects file"),
       field("Mux", "MUX list file"),
       {"btnSaveAs", R::Button, "Save as:", "Ctrl+S: choose where the list file is saved", none,
-       false},
-      {"btnCancel", R::Button, "Cancel", none, none, false},
-      {"btnOK", R::Button, "OK", none, none, true},
+       false, none},
+      {"btnCancel", R::Button, "Cancel", none, none, false, none},
+      {"btnOK", R::Button, "OK", none, none, true, none},
   };
   QCOMPARE(AccessibleTree(Window()), expected);
 
