@@ -13,6 +13,10 @@ class TStaticText : public TControl {
  public:
   explicit TStaticText(TForm& owner);
 
+  // The value that assistive technology reads while the text is empty: the field holds a
+  // path, and an empty value is skipped or read as "blank". The caption stays empty.
+  static constexpr char kEmptyValue[] = "no file chosen";
+
   // The text as it was set; SetCaption takes a program text, SetPathCaption a path
   // (text.h).
   std::string Caption() const;

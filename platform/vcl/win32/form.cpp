@@ -281,7 +281,9 @@ void TForm::SetAccessibleDescription(const std::string& description) {
   NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, impl_->Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
-void TForm::Announce(const std::string&) {}
+void TForm::Announce(const std::string& text) {
+  win32::Announce(impl_->Handle(), text);
+}
 
 void TForm::SetClientSize(int width, int height) {
   RECT frame{0, 0, width, height};

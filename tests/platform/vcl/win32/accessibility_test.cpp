@@ -118,11 +118,12 @@ MsaaRow Speaker(const wchar_t* spoken, int key) {
           kStateNormal};
 }
 
+// The visible field stays empty until a choice; the screen reader hears that none is made.
 MsaaRow Field(const wchar_t* name) {
-  return {ROLE_SYSTEM_STATICTEXT, name, L"", L"", L"", L"", STATE_SYSTEM_READONLY};
+  return {ROLE_SYSTEM_STATICTEXT, name, L"", L"no file chosen", L"", L"", STATE_SYSTEM_READONLY};
 }
 
-// The speakers, the path fields and the form, before any choice.
+// The speakers, the path fields, "Save as:" and the form, before any choice.
 std::vector<MsaaRow> TableBeforeAChoice() {
   return {
       Speaker(L"Left front", 1),
@@ -138,6 +139,8 @@ std::vector<MsaaRow> TableBeforeAChoice() {
       Field(L"Right surround file"),
       Field(L"Low frequency effects file"),
       Field(L"List file"),
+      {ROLE_SYSTEM_PUSHBUTTON, L"Save as:", L"Ctrl+S: choose where the list file is saved", L"",
+       L"Ctrl+S", L"Press", STATE_SYSTEM_FOCUSABLE},
       {ROLE_SYSTEM_CLIENT, L"Vessiro MUX Wizard",
        L"Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab "
        L"moves between Save as, Cancel and OK, Enter presses the focused button, Esc cancels.",
@@ -146,9 +149,9 @@ std::vector<MsaaRow> TableBeforeAChoice() {
 }
 
 // The windows of the table's rows, in its order.
-const char* const kTableWindows[] = {"sbtLF",  "sbtCF", "sbtRF", "sbtLS", "sbtRS",
-                                     "sbtLFE", "stLF",  "stCF",  "stRF",  "stLS",
-                                     "stRS",   "stLFE", "stMux", "fmMain"};
+const char* const kTableWindows[] = {"sbtLF",  "sbtCF", "sbtRF", "sbtLS",     "sbtRS",
+                                     "sbtLFE", "stLF",  "stCF",  "stRF",      "stLS",
+                                     "stRS",   "stLFE", "stMux", "btnSaveAs", "fmMain"};
 
 class ScreenReader : public ShownWizardTest {
  protected:
@@ -280,12 +283,12 @@ class ScreenReaderInAnotherProcess : public testing::Test {
 };
 
 bool IsTableRow(const MsaaRow& row) {
-  return row.name.ends_with(L" speaker") || row.name.ends_with(L" file");
+  return row.name.ends_with(L" speaker") || row.name.ends_with(L" file") || row.name == L"Save as:";
 }
 
 TEST_F(ScreenReaderInAnotherProcess, HearsTheTableAndPressesASpeaker) {
-  // The form's children in the order a screen reader walks them, the labels and push
-  // buttons (the system's own) left out.
+  // The form's children in the order a screen reader walks them, the labels, Cancel and OK
+  // (the system's own) left out.
   std::vector<MsaaRow> rows;
   HWND leftFront = nullptr;
   for (HWND child = GetWindow(form_, GW_CHILD); child != nullptr;
