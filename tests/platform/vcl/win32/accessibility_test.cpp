@@ -5,6 +5,7 @@
 // clang-format off
 #include <windows.h>
 #include <oleacc.h>
+#include <tlhelp32.h>
 // clang-format on
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/win32/native.h"
+#include "tests/platform/vcl/win32/dialog_driver.h"
 #include "tests/ui/window_test_kit.h"
 
 namespace {
@@ -278,6 +280,51 @@ class ScreenReaderInAnotherProcess : public testing::Test {
     return nullptr;
   }
 
+  // Clicks a speaker with the mouse, found by its window as the program names it, types
+  // `name` into the chooser it opens, and returns once the program has taken the file.
+  void Choose(const wchar_t* speaker, const wchar_t* title, const wchar_t* name) const {
+    HWND button = FindWindowExW(form_, nullptr, L"VessiroMuxSpeedButton", speaker);
+    ASSERT_NE(button, nullptr) << "no speaker " << testing::PrintToString(speaker);
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    HWND chooser = WaitForWindow(nullptr, title);
+    ASSERT_NE(chooser, nullptr) << "the click opened no chooser";
+    DialogDriver::TypeNameAndAccept(chooser, name);
+    for (int i = 0; i < 600 && IsWindow(chooser); ++i)
+      Sleep(50);
+    ASSERT_FALSE(IsWindow(chooser)) << "the chooser did not take the name";
+    // Answered once the click's handler has returned: nothing else runs on that thread.
+    ASSERT_NE(SendMessageTimeoutW(form_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, nullptr), 0);
+  }
+
+  // Whether the program has loaded the system library `name`.
+  bool Loads(const wchar_t* name) const {
+    HANDLE modules = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, program_.dwProcessId);
+    if (modules == INVALID_HANDLE_VALUE) {
+      ADD_FAILURE() << "the program's modules cannot be listed";
+      return false;
+    }
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof(module);
+    bool found = false;
+    for (BOOL more = Module32FirstW(modules, &module); more && !found;
+         more = Module32NextW(modules, &module))
+      found = lstrcmpiW(module.szModule, name) == 0;
+    CloseHandle(modules);
+    return found;
+  }
+
+  // The form's child that a screen reader hears by `name`.
+  HWND ChildNamed(const std::wstring& name) const {
+    for (HWND child = GetWindow(form_, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      if (Msaa(child).Row().name == name)
+        return child;
+    }
+    return nullptr;
+  }
+
+  TestFolder folder_;  // the program's current folder, where its chooser opens
   PROCESS_INFORMATION program_{};
   HWND form_ = nullptr;
 };
@@ -307,6 +354,28 @@ TEST_F(ScreenReaderInAnotherProcess, HearsTheTableAndPressesASpeaker) {
   HWND chooser = WaitForWindow(nullptr, L"Select WAV file for Left Front channel");
   ASSERT_NE(chooser, nullptr) << "the default action opened no chooser";
   PostMessageW(chooser, WM_CLOSE, 0, 0);
+}
+
+// What Wine can show of an announcement: where the system has UI Automation's notification
+// event (Windows 10 1709 and later) the program raises it after each choice, from the
+// library that it loads for it; Wine 8 has the library without the event.
+TEST_F(ScreenReaderInAnotherProcess, HearsAChoiceAndIsToldOfItOnlyOnceItHasAsked) {
+  folder_.MakeFile("first.wav");
+  folder_.MakeFile("second.wav");
+  Choose(L"Left front speaker", L"Select WAV file for Left Front channel", L"first.wav");
+  EXPECT_FALSE(Loads(L"oleacc.dll")) << "loaded before a screen reader asked";
+  EXPECT_FALSE(Loads(L"uiautomationcore.dll")) << "loaded before a screen reader asked";
+
+  HWND field = ChildNamed(L"Left front file");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(Msaa(field).Row().value, Ascii(folder_.Path("first.wav")));
+  EXPECT_TRUE(Loads(L"oleacc.dll"));
+  EXPECT_FALSE(Loads(L"uiautomationcore.dll")) << "loaded with nothing to announce";
+
+  Choose(L"Left front speaker", L"Select WAV file for Left Front channel", L"second.wav");
+  EXPECT_TRUE(Loads(L"uiautomationcore.dll")) << "the choice was not announced";
+  EXPECT_EQ(Msaa(field).Row().value, Ascii(folder_.Path("second.wav")));
+  EXPECT_EQ(Msaa(ChildNamed(L"Center front file")).Row().value, L"no file chosen");
 }
 
 }  // namespace
