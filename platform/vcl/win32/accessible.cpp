@@ -331,12 +331,12 @@ void AnswerScreenReaders(HWND window) {
   SetWindowSubclass(window, AnswerFromSubclass, 0, 0);
 }
 
-void Announce(HWND form, const std::string& text) {
+void Announce(HWND window, const std::string& text) {
   if (!screenReaderAsked)
     return;
   const TAutomationLibrary* automation = AutomationLibrary();
   IUnknown* provider = nullptr;
-  if (automation == nullptr || FAILED(automation->HostProvider(form, &provider)) ||
+  if (automation == nullptr || FAILED(automation->HostProvider(window, &provider)) ||
       provider == nullptr)
     return;
   // A newer announcement of the same activity replaces one not yet spoken.

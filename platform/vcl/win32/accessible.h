@@ -49,9 +49,9 @@ LRESULT AccessibleObjectResult(HWND window, WPARAM wParam, LPARAM lParam);
 void AnswerScreenReaders(HWND window);
 
 // Tells a screen reader `text` (UTF-8) without moving the focus, as a UI Automation
-// notification of `form`, where the system has them; nothing before a screen reader has
-// asked for an object of ours. Screen readers that read MSAA only learn of a change from
-// the value and description events of the controls that changed.
-void Announce(HWND form, const std::string& text);
+// notification from `window`, where the system has them; nothing before a screen reader
+// has asked for an object of ours. Screen readers that read MSAA only learn of a change
+// from the value and description events of the controls that changed.
+void Announce(HWND window, const std::string& text);
 
 }  // namespace vcl::win32
