@@ -190,6 +190,18 @@ TEST_F(ScreenReader, HearsTheSpeakersTheFieldsAndTheWayThroughBeforeAndAfterACho
   expected[0].description = L"Left front speaker, Ctrl+1: " + Ascii(wav);
   expected[6].value = Ascii(wav);
   EXPECT_EQ(ReadTable(), expected);
+
+  // "Save as:" is pressed the same way, which focuses it as a click does, and its field
+  // then reads the list's path.
+  const std::string list = folder_.Path("out.mux");
+  chooser_.Answer(list);
+  EXPECT_EQ(Msaa(Handle("btnSaveAs")).DoDefaultAction(), S_OK);
+  Application->ProcessMessages();
+  ASSERT_EQ(chooser_.runs.size(), 2u);
+  EXPECT_EQ(chooser_.runs[1].Title, "Vessiro MUX list file");
+  expected[12].value = Ascii(list);
+  expected[13].state |= STATE_SYSTEM_FOCUSED;
+  EXPECT_EQ(ReadTable(), expected);
 }
 
 // The events a screen reader listens to, as the system hands them to a hook.
