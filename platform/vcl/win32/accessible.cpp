@@ -3,10 +3,12 @@
 // windows.h first: the other system headers build on it.
 // clang-format off
 #include <windows.h>
+#include <commctrl.h>
 #include <objbase.h>
 #include <oleacc.h>
 // clang-format on
 
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -33,6 +35,7 @@ struct TAccessibilityLibrary {
   decltype(&CreateStdAccessibleObject) CreateStandard;
   decltype(&LresultFromObject) ResultFromObject;
   decltype(&SysAllocStringLen) AllocString;
+  decltype(&SysFreeString) FreeString;
 };
 
 const TAccessibilityLibrary* AccessibilityLibrary() {
@@ -53,8 +56,39 @@ const TAccessibilityLibrary* AccessibilityLibrary() {
     TAccessibilityLibrary loaded{
         LibraryFunction<decltype(&CreateStdAccessibleObject)>(oleacc, "CreateStdAccessibleObject"),
         LibraryFunction<decltype(&LresultFromObject)>(oleacc, "LresultFromObject"),
-        LibraryFunction<decltype(&SysAllocStringLen)>(oleaut, "SysAllocStringLen")};
-    if (!loaded.CreateStandard || !loaded.ResultFromObject || !loaded.AllocString)
+        LibraryFunction<decltype(&SysAllocStringLen)>(oleaut, "SysAllocStringLen"),
+        LibraryFunction<decltype(&SysFreeString)>(oleaut, "SysFreeString")};
+    if (!loaded.CreateStandard || !loaded.ResultFromObject || !loaded.AllocString ||
+        !loaded.FreeString)
+      return std::nullopt;
+    return loaded;
+  }();
+  return library ? &*library : nullptr;
+}
+
+// Set once a screen reader has asked for one of our objects, and the libraries above have
+// been loaded for it: until then nobody listens, and an announcement loads nothing.
+bool screenReaderAsked = false;
+
+// UI Automation's notification event (Windows 10 1709 and later), which MinGW's headers
+// lack; the provider is taken as its IUnknown.
+enum : int { kNotificationKindActionCompleted = 2, kNotificationProcessingMostRecent = 3 };
+struct TAutomationLibrary {
+  HRESULT(WINAPI* HostProvider)(HWND, IUnknown**);
+  HRESULT(WINAPI* RaiseNotification)(IUnknown*, int, int, BSTR, BSTR);
+};
+
+// Loaded from the system folder at the first announcement that a screen reader can hear;
+// null where the system has no notification event (older Windows, Wine 8).
+const TAutomationLibrary* AutomationLibrary() {
+  static const std::optional<TAutomationLibrary> library =
+      []() -> std::optional<TAutomationLibrary> {
+    HMODULE automation = LoadSystemLibrary(L"uiautomationcore.dll");
+    TAutomationLibrary loaded{LibraryFunction<decltype(TAutomationLibrary::HostProvider)>(
+                                  automation, "UiaHostProviderFromHwnd"),
+                              LibraryFunction<decltype(TAutomationLibrary::RaiseNotification)>(
+                                  automation, "UiaRaiseNotificationEvent")};
+    if (!loaded.HostProvider || !loaded.RaiseNotification)
       return std::nullopt;
     return loaded;
   }();
@@ -149,6 +183,10 @@ class AccessibleWindow final : public IAccessible {
                 &IAccessible::get_accName);
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+    const std::optional<TAccessibleFacts> facts = FactsAbout(child);
+    if (facts && facts->PathValue.empty())
+      return Text(child, value, &TAccessibleFacts::EmptyValue, TTextKind::Program,
+                  &IAccessible::get_accValue);
     return Text(child, value, &TAccessibleFacts::PathValue, TTextKind::Path,
                 &IAccessible::get_accValue);
   }
@@ -259,6 +297,7 @@ LRESULT AccessibleObjectResult(HWND window, WPARAM wParam, LPARAM lParam) {
   const TAccessibilityLibrary* library = AccessibilityLibrary();
   if (library == nullptr)
     return 0;
+  screenReaderAsked = true;
   IAccessible* standard = nullptr;
   if (FAILED(library->CreateStandard(window, OBJID_CLIENT, kIidAccessible,
                                      reinterpret_cast<void**>(&standard))))
@@ -271,6 +310,45 @@ LRESULT AccessibleObjectResult(HWND window, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = library->ResultFromObject(kIidAccessible, wParam, object);
   object->Release();  // the result holds its own reference
   return result;
+}
+
+namespace {
+
+LRESULT CALLBACK AnswerFromSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR, DWORD_PTR) {
+  if (message == WM_GETOBJECT) {
+    if (LRESULT object = AccessibleObjectResult(window, wParam, lParam))
+      return object;
+  } else if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(window, AnswerFromSubclass, 0);
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void AnswerScreenReaders(HWND window) {
+  SetWindowSubclass(window, AnswerFromSubclass, 0, 0);
+}
+
+void Announce(HWND window, const std::string& text) {
+  if (!screenReaderAsked)
+    return;
+  const TAutomationLibrary* automation = AutomationLibrary();
+  IUnknown* provider = nullptr;
+  if (automation == nullptr || FAILED(automation->HostProvider(window, &provider)) ||
+      provider == nullptr)
+    return;
+  // A newer announcement of the same activity replaces one not yet spoken.
+  static constexpr wchar_t kActivity[] = L"VessiroMuxChoice";
+  const TAccessibilityLibrary* library = AccessibilityLibrary();
+  BSTR spoken = StringFrom(text, TTextKind::Program);
+  BSTR activity = library->AllocString(kActivity, std::size(kActivity) - 1);
+  automation->RaiseNotification(provider, kNotificationKindActionCompleted,
+                                kNotificationProcessingMostRecent, spoken, activity);
+  library->FreeString(spoken);
+  library->FreeString(activity);
+  provider->Release();
 }
 
 }  // namespace vcl::win32

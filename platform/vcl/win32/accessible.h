@@ -17,8 +17,10 @@ struct TAccessibleFacts {
   std::string Description;
   std::string KeyboardShortcut;
   std::string DefaultAction;
-  // A path, in code-page bytes as the list holds it.
+  // A path, in code-page bytes as the list holds it; while it is empty, EmptyValue, a
+  // program text, is read in its place.
   std::string PathValue;
+  std::string EmptyValue;
   bool ReadOnly = false;
   // The system calls every enabled window focusable, also one that never takes the focus.
   bool Focusable = true;
@@ -41,5 +43,15 @@ class TAccessibleSource {
 // object for the client area, 0 (the system's own) for any other part, and also where
 // the system's accessibility libraries are missing.
 LRESULT AccessibleObjectResult(HWND window, WPARAM wParam, LPARAM lParam);
+
+// Lets a window of the system's own class (a STATIC, a BUTTON) answer WM_GETOBJECT with
+// our object, through a subclass of its window procedure.
+void AnswerScreenReaders(HWND window);
+
+// Tells a screen reader `text` (UTF-8) without moving the focus, as a UI Automation
+// notification from `window`, where the system has them; nothing before a screen reader
+// has asked for an object of ours. Screen readers that read MSAA only learn of a change
+// from the value and description events of the controls that changed.
+void Announce(HWND window, const std::string& text);
 
 }  // namespace vcl::win32

@@ -10,7 +10,14 @@ namespace {
 
 class ButtonImpl : public TControl::Impl {
  public:
-  explicit ButtonImpl(TForm& owner) : Impl(owner, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP) {}
+  // The system's BUTTON; our object adds the shortcut and the description to its own.
+  explicit ButtonImpl(TForm& owner) : Impl(owner, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP) {
+    win32::AnswerScreenReaders(Handle());
+  }
+
+  // As Windows' own object says it: Wine's calls a BUTTON a client with no action.
+  win32::TAccessibleFacts AccessibleFacts() const override { return PushButtonFacts(); }
+  bool DoDefaultAction() override { return PostPress(BM_CLICK); }
 
   void Command(WORD notification) override {
     if (notification == BN_CLICKED)

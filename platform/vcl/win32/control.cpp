@@ -1,5 +1,11 @@
 #include "platform/vcl/control.h"
 
+// windows.h first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+#include <oleacc.h>
+// clang-format on
+
 #include "platform/vcl/form.h"
 #include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
@@ -42,6 +48,17 @@ win32::TAccessibleFacts TControl::Impl::AccessibleFacts() const {
   facts.KeyboardShortcut = control_->AccessibleShortcut();
   facts.Focusable = control_->TabStop();
   return facts;
+}
+
+win32::TAccessibleFacts TControl::Impl::PushButtonFacts() const {
+  win32::TAccessibleFacts facts = Impl::AccessibleFacts();
+  facts.Role = ROLE_SYSTEM_PUSHBUTTON;
+  facts.DefaultAction = "Press";
+  return facts;
+}
+
+bool TControl::Impl::PostPress(UINT press) const {
+  return control_->Enabled() && PostMessageW(handle_, press, 0, 0);
 }
 
 TControl* TControl::Impl::FromHandle(HWND handle) {

@@ -281,7 +281,13 @@ void TForm::SetAccessibleDescription(const std::string& description) {
   NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, impl_->Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
-void TForm::Announce(const std::string&) {}
+void TForm::Announce(const std::string& text) {
+  // From the focused control, a child window, rather than the form: for a popup window
+  // such as the form, the system's documentation asks for a provider of its own with the
+  // window pattern before Narrator speaks its notifications.
+  HWND focus = impl_->FocusedChild();
+  win32::Announce(focus != nullptr ? focus : impl_->Handle(), text);
+}
 
 void TForm::SetClientSize(int width, int height) {
   RECT frame{0, 0, width, height};

@@ -55,6 +55,12 @@ class TControl::Impl : public win32::TAccessibleSource {
   // Creates the child window of `owner`'s window, with the form's font.
   Impl(TForm& owner, const wchar_t* windowClass, DWORD style);
 
+  // A control that a click presses: a push button whose default action is "Press".
+  win32::TAccessibleFacts PushButtonFacts() const;
+  // The default action: `press` posted to the window, not run here, since a click may open
+  // a chooser and the screen reader must not wait for it to close.
+  bool PostPress(UINT press) const;
+
  private:
   TControl* control_ = nullptr;
   HWND handle_ = nullptr;

@@ -1,10 +1,6 @@
 #include "platform/vcl/speed_button.h"
 
-// windows.h first: the other system headers build on it.
-// clang-format off
 #include <windows.h>
-#include <oleacc.h>
-// clang-format on
 
 #include "platform/vcl/form.h"
 #include "platform/vcl/win32/code_page_text.h"
@@ -29,18 +25,8 @@ class SpeedButtonImpl : public TControl::Impl {
     SetWindowTextW(Handle(), win32::WideFromUtf8(name).c_str());
   }
 
-  win32::TAccessibleFacts AccessibleFacts() const override {
-    win32::TAccessibleFacts facts = Impl::AccessibleFacts();
-    facts.Role = ROLE_SYSTEM_PUSHBUTTON;
-    facts.DefaultAction = "Press";
-    return facts;
-  }
-
-  // Posted, not run here: a click opens a chooser, and the screen reader must not wait
-  // for it to close.
-  bool DoDefaultAction() override {
-    return Control().Enabled() && PostMessageW(Handle(), kPress, 0, 0);
-  }
+  win32::TAccessibleFacts AccessibleFacts() const override { return PushButtonFacts(); }
+  bool DoDefaultAction() override { return PostPress(kPress); }
 
   void Press() {
     auto& button = static_cast<TSpeedButton&>(Control());

@@ -3,7 +3,6 @@
 // windows.h first: the other system headers build on it.
 // clang-format off
 #include <windows.h>
-#include <commctrl.h>
 #include <oleacc.h>
 // clang-format on
 
@@ -17,12 +16,12 @@ namespace {
 
 // One line from the left, cut off at the right edge; '&' is shown as it is, since a path
 // may hold one. The system's STATIC, which names itself by its text; our own object answers
-// screen readers with the row's name and the path as the value.
+// screen readers with the row's name and the path as the value, or that none is chosen.
 class StaticTextImpl : public TControl::Impl {
  public:
   explicit StaticTextImpl(TForm& owner)
       : Impl(owner, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_SUNKEN) {
-    SetWindowSubclass(Handle(), AnswerScreenReaders, 0, 0);
+    win32::AnswerScreenReaders(Handle());
   }
 
   win32::TAccessibleFacts AccessibleFacts() const override {
@@ -30,20 +29,9 @@ class StaticTextImpl : public TControl::Impl {
     // The system's object would answer "client" for a STATIC.
     facts.Role = ROLE_SYSTEM_STATICTEXT;
     facts.PathValue = Text;
+    facts.EmptyValue = TStaticText::kEmptyValue;
     facts.ReadOnly = true;
     return facts;
-  }
-
- private:
-  static LRESULT CALLBACK AnswerScreenReaders(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    if (message == WM_GETOBJECT) {
-      if (LRESULT object = win32::AccessibleObjectResult(window, wParam, lParam))
-        return object;
-    } else if (message == WM_NCDESTROY) {
-      RemoveWindowSubclass(window, AnswerScreenReaders, 0);
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
   }
 };
 

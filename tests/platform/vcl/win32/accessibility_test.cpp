@@ -5,6 +5,7 @@
 // clang-format off
 #include <windows.h>
 #include <oleacc.h>
+#include <tlhelp32.h>
 // clang-format on
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/win32/native.h"
+#include "tests/platform/vcl/win32/dialog_driver.h"
 #include "tests/ui/window_test_kit.h"
 
 namespace {
@@ -118,11 +120,12 @@ MsaaRow Speaker(const wchar_t* spoken, int key) {
           kStateNormal};
 }
 
+// The visible field stays empty until a choice; the screen reader hears that none is made.
 MsaaRow Field(const wchar_t* name) {
-  return {ROLE_SYSTEM_STATICTEXT, name, L"", L"", L"", L"", STATE_SYSTEM_READONLY};
+  return {ROLE_SYSTEM_STATICTEXT, name, L"", L"no file chosen", L"", L"", STATE_SYSTEM_READONLY};
 }
 
-// The speakers, the path fields and the form, before any choice.
+// The speakers, the path fields, "Save as:" and the form, before any choice.
 std::vector<MsaaRow> TableBeforeAChoice() {
   return {
       Speaker(L"Left front", 1),
@@ -138,6 +141,8 @@ std::vector<MsaaRow> TableBeforeAChoice() {
       Field(L"Right surround file"),
       Field(L"Low frequency effects file"),
       Field(L"List file"),
+      {ROLE_SYSTEM_PUSHBUTTON, L"Save as:", L"Ctrl+S: choose where the list file is saved", L"",
+       L"Ctrl+S", L"Press", STATE_SYSTEM_FOCUSABLE},
       {ROLE_SYSTEM_CLIENT, L"Vessiro MUX Wizard",
        L"Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab "
        L"moves between Save as, Cancel and OK, Enter presses the focused button, Esc cancels.",
@@ -146,9 +151,9 @@ std::vector<MsaaRow> TableBeforeAChoice() {
 }
 
 // The windows of the table's rows, in its order.
-const char* const kTableWindows[] = {"sbtLF",  "sbtCF", "sbtRF", "sbtLS", "sbtRS",
-                                     "sbtLFE", "stLF",  "stCF",  "stRF",  "stLS",
-                                     "stRS",   "stLFE", "stMux", "fmMain"};
+const char* const kTableWindows[] = {"sbtLF",  "sbtCF", "sbtRF", "sbtLS",     "sbtRS",
+                                     "sbtLFE", "stLF",  "stCF",  "stRF",      "stLS",
+                                     "stRS",   "stLFE", "stMux", "btnSaveAs", "fmMain"};
 
 class ScreenReader : public ShownWizardTest {
  protected:
@@ -184,6 +189,18 @@ TEST_F(ScreenReader, HearsTheSpeakersTheFieldsAndTheWayThroughBeforeAndAfterACho
 
   expected[0].description = L"Left front speaker, Ctrl+1: " + Ascii(wav);
   expected[6].value = Ascii(wav);
+  EXPECT_EQ(ReadTable(), expected);
+
+  // "Save as:" is pressed the same way, which focuses it as a click does, and its field
+  // then reads the list's path.
+  const std::string list = folder_.Path("out.mux");
+  chooser_.Answer(list);
+  EXPECT_EQ(Msaa(Handle("btnSaveAs")).DoDefaultAction(), S_OK);
+  Application->ProcessMessages();
+  ASSERT_EQ(chooser_.runs.size(), 2u);
+  EXPECT_EQ(chooser_.runs[1].Title, "Vessiro MUX list file");
+  expected[12].value = Ascii(list);
+  expected[13].state |= STATE_SYSTEM_FOCUSED;
   EXPECT_EQ(ReadTable(), expected);
 }
 
@@ -275,17 +292,62 @@ class ScreenReaderInAnotherProcess : public testing::Test {
     return nullptr;
   }
 
+  // Clicks a speaker with the mouse, found by its window as the program names it, types
+  // `name` into the chooser it opens, and returns once the program has taken the file.
+  void Choose(const wchar_t* speaker, const wchar_t* title, const wchar_t* name) const {
+    HWND button = FindWindowExW(form_, nullptr, L"VessiroMuxSpeedButton", speaker);
+    ASSERT_NE(button, nullptr) << "no speaker " << testing::PrintToString(speaker);
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    HWND chooser = WaitForWindow(nullptr, title);
+    ASSERT_NE(chooser, nullptr) << "the click opened no chooser";
+    DialogDriver::TypeNameAndAccept(chooser, name);
+    for (int i = 0; i < 600 && IsWindow(chooser); ++i)
+      Sleep(50);
+    ASSERT_FALSE(IsWindow(chooser)) << "the chooser did not take the name";
+    // Answered once the click's handler has returned: nothing else runs on that thread.
+    ASSERT_NE(SendMessageTimeoutW(form_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, nullptr), 0);
+  }
+
+  // Whether the program has loaded the system library `name`.
+  bool Loads(const wchar_t* name) const {
+    HANDLE modules = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, program_.dwProcessId);
+    if (modules == INVALID_HANDLE_VALUE) {
+      ADD_FAILURE() << "the program's modules cannot be listed";
+      return false;
+    }
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof(module);
+    bool found = false;
+    for (BOOL more = Module32FirstW(modules, &module); more && !found;
+         more = Module32NextW(modules, &module))
+      found = lstrcmpiW(module.szModule, name) == 0;
+    CloseHandle(modules);
+    return found;
+  }
+
+  // The form's child that a screen reader hears by `name`.
+  HWND ChildNamed(const std::wstring& name) const {
+    for (HWND child = GetWindow(form_, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      if (Msaa(child).Row().name == name)
+        return child;
+    }
+    return nullptr;
+  }
+
+  TestFolder folder_;  // the program's current folder, where its chooser opens
   PROCESS_INFORMATION program_{};
   HWND form_ = nullptr;
 };
 
 bool IsTableRow(const MsaaRow& row) {
-  return row.name.ends_with(L" speaker") || row.name.ends_with(L" file");
+  return row.name.ends_with(L" speaker") || row.name.ends_with(L" file") || row.name == L"Save as:";
 }
 
 TEST_F(ScreenReaderInAnotherProcess, HearsTheTableAndPressesASpeaker) {
-  // The form's children in the order a screen reader walks them, the labels and push
-  // buttons (the system's own) left out.
+  // The form's children in the order a screen reader walks them, the labels, Cancel and OK
+  // (the system's own) left out.
   std::vector<MsaaRow> rows;
   HWND leftFront = nullptr;
   for (HWND child = GetWindow(form_, GW_CHILD); child != nullptr;
@@ -304,6 +366,28 @@ TEST_F(ScreenReaderInAnotherProcess, HearsTheTableAndPressesASpeaker) {
   HWND chooser = WaitForWindow(nullptr, L"Select WAV file for Left Front channel");
   ASSERT_NE(chooser, nullptr) << "the default action opened no chooser";
   PostMessageW(chooser, WM_CLOSE, 0, 0);
+}
+
+// What Wine can show of an announcement: where the system has UI Automation's notification
+// event (Windows 10 1709 and later) the program raises it after each choice, from the
+// library that it loads for it; Wine 8 has the library without the event.
+TEST_F(ScreenReaderInAnotherProcess, HearsAChoiceAndIsToldOfItOnlyOnceItHasAsked) {
+  folder_.MakeFile("first.wav");
+  folder_.MakeFile("second.wav");
+  Choose(L"Left front speaker", L"Select WAV file for Left Front channel", L"first.wav");
+  EXPECT_FALSE(Loads(L"oleacc.dll")) << "loaded before a screen reader asked";
+  EXPECT_FALSE(Loads(L"uiautomationcore.dll")) << "loaded before a screen reader asked";
+
+  HWND field = ChildNamed(L"Left front file");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(Msaa(field).Row().value, Ascii(folder_.Path("first.wav")));
+  EXPECT_TRUE(Loads(L"oleacc.dll"));
+  EXPECT_FALSE(Loads(L"uiautomationcore.dll")) << "loaded with nothing to announce";
+
+  Choose(L"Left front speaker", L"Select WAV file for Left Front channel", L"second.wav");
+  EXPECT_TRUE(Loads(L"uiautomationcore.dll")) << "the choice was not announced";
+  EXPECT_EQ(Msaa(field).Row().value, Ascii(folder_.Path("second.wav")));
+  EXPECT_EQ(Msaa(ChildNamed(L"Center front file")).Row().value, L"no file chosen");
 }
 
 }  // namespace
