@@ -13,10 +13,6 @@ class TStaticText : public TControl {
  public:
   explicit TStaticText(TForm& owner);
 
-  // The value that assistive technology reads while the text is empty, where it would
-  // otherwise read nothing for the field; the caption shown stays empty.
-  static constexpr char kEmptyValue[] = "no file chosen";
-
   // The text as it was set; SetCaption takes a program text, SetPathCaption a path
   // (text.h).
   std::string Caption() const;

@@ -6,6 +6,8 @@
 #include <oleacc.h>
 // clang-format on
 
+#include <utility>
+
 #include "platform/vcl/form.h"
 #include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
@@ -29,7 +31,9 @@ class StaticTextImpl : public TControl::Impl {
     // The system's object would answer "client" for a STATIC.
     facts.Role = ROLE_SYSTEM_STATICTEXT;
     facts.PathValue = Text;
-    facts.EmptyValue = TStaticText::kEmptyValue;
+    // Moved rather than copied, so that a screen reader does not say it twice.
+    if (Text.empty())
+      facts.EmptyValue = std::exchange(facts.Description, "");
     facts.ReadOnly = true;
     return facts;
   }

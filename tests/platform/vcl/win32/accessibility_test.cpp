@@ -140,7 +140,7 @@ std::vector<MsaaRow> TableBeforeAChoice() {
       Field(L"Left surround file"),
       Field(L"Right surround file"),
       Field(L"Low frequency effects file"),
-      Field(L"List file"),
+      Field(L"MUX list file"),
       {ROLE_SYSTEM_PUSHBUTTON, L"Save as:", L"Ctrl+S: choose where the list file is saved", L"",
        L"Ctrl+S", L"Press", STATE_SYSTEM_FOCUSABLE},
       {ROLE_SYSTEM_CLIENT, L"Vessiro MUX Wizard",
