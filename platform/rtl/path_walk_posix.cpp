@@ -60,10 +60,14 @@ int MayFollow(int folder, const struct stat& link) {
 
 // The links of /proc (a process's open files, its current folder) lead to the object
 // itself, whatever their text says ("pipe:[…]", a deleted file): only the system follows
-// them.
-bool FollowsItself(int folder) {
+// them. A failure to tell is reported, not taken as "no": read as text, the link of a
+// deleted file would name another file.
+int FollowsItself(int folder, bool& itself) {
   struct statfs info {};
-  return Retried([&] { return ::fstatfs(folder, &info); }) == 0 && info.f_type == PROC_SUPER_MAGIC;
+  if (Retried([&] { return ::fstatfs(folder, &info); }) != 0)
+    return LastCode();
+  itself = info.f_type == PROC_SUPER_MAGIC;
+  return 0;
 }
 
 std::string LinkText(int folder, const std::string& name) {
@@ -134,7 +138,10 @@ class Walk {
       return CodeOf(ELOOP);
     if (const int code = MayFollow(folder_.Get(), link); code != 0)
       return code;
-    if (FollowsItself(folder_.Get())) {
+    bool itself = false;
+    if (const int code = FollowsItself(folder_.Get(), itself); code != 0)
+      return code;
+    if (itself) {
       const int fd =
           Retried([&] { return ::openat(folder_.Get(), name.c_str(), O_PATH | O_CLOEXEC); });
       if (fd < 0)

@@ -264,9 +264,9 @@ TEST(FailingCalls, AFailingFstatOrReopenIsReportedWithItsOwnCode) {
 }
 
 // The walk of the path fails where one of its calls fails, each with that failure's own
-// code: looking at a part, at the folder that holds a link, reading the link, opening a
-// folder inside the one before it, the walk's start and a link of /proc that only the
-// system can follow. The path goes through folders and a relative link ("hold/via" leads
+// code: looking at a part, at the folder that holds a link and at its file system, reading
+// the link, opening a folder inside the one before it, the walk's start and a link of /proc
+// that only the system can follow. The path goes through folders and a relative link ("hold/via" leads
 // to "../real"); the one through /proc names an open descriptor of the list.
 TEST(FailingCalls, EachCallOfThePathWalkIsReportedWithItsOwnCode) {
   struct Row {
@@ -283,12 +283,14 @@ TEST(FailingCalls, EachCallOfThePathWalkIsReportedWithItsOwnCode) {
            Row{"openat", "hold", ENFILE, 4, "Zu viele geöffnete Dateien", false},
            Row{"fstatat", "via", ENOMEM, 31, "E/A-Fehler 31", false},
            Row{"fstat", "hold", EIO, 1117, "E/A-Fehler 1117", false},
+           Row{"fstatfs", "hold", EIO, 1117, "E/A-Fehler 1117", false},
            Row{"readlinkat", "via", EIO, 1117, "E/A-Fehler 1117", false},
            Row{"openat", "..", EMFILE, 4, "Zu viele geöffnete Dateien", false},
            Row{"openat", "real", ENOMEM, 31, "E/A-Fehler 31", false},
            Row{"fstatat", "list.mux", EIO, 1117, "E/A-Fehler 1117", false},
            Row{"fstat", "proc", EIO, 1117, "E/A-Fehler 1117", true},
            Row{"openat", "self", EMFILE, 4, "Zu viele geöffnete Dateien", true},
+           Row{"fstatfs", "fd", ENOMEM, 31, "E/A-Fehler 31", true},
        }) {
     SCOPED_TRACE(std::string(row.call) + " on " + row.name +
                  " failing: " + std::strerror(row.error));
