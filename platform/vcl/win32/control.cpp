@@ -150,9 +150,11 @@ void TControl::SetAccessibleName(const std::string& name) {
 void TControl::SetAccessibleDescription(const std::string& description) {
   if (description == accessibleDescription_)
     return;
+  const std::string before = impl_->AccessibleFacts().Description;
   accessibleDescription_ = description;
-  // A screen reader that shows the control learns of its new state.
-  if (impl_->Handle() != nullptr)
+  // A screen reader that shows the control learns of its new state. A path field reads
+  // its description only as its value while empty: what it describes stays as it was.
+  if (impl_->Handle() != nullptr && impl_->AccessibleFacts().Description != before)
     NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, impl_->Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 

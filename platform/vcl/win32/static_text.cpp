@@ -31,9 +31,8 @@ class StaticTextImpl : public TControl::Impl {
     // The system's object would answer "client" for a STATIC.
     facts.Role = ROLE_SYSTEM_STATICTEXT;
     facts.PathValue = Text;
-    // Moved rather than copied, so that a screen reader does not say it twice.
-    if (Text.empty())
-      facts.EmptyValue = std::exchange(facts.Description, "");
+    // A field's description is what it reads while empty, never said beside its path.
+    facts.EmptyValue = std::exchange(facts.Description, "");
     facts.ReadOnly = true;
     return facts;
   }
