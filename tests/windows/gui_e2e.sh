@@ -88,10 +88,17 @@ pixel() {
     grep -o '#[0-9A-F]\{6\}' | head -n 1
 }
 
-# A chosen channel's square turns black, seen through the flat speaker button above it.
-square_is_filled() {
+# Waits for a square to show "filled" (a chosen channel's, black, seen through the flat
+# speaker button above it) or "unfilled" (the button face). Also before a choice: until the
+# window's first paint, which under an emulator can come well after it is shown, the X
+# server shows black there too.
+square_is() {
+  local want=$1 shown
+  shift
   for _ in $(seq 50); do
-    [[ $(pixel "$@") == "#000000" ]] && return 0
+    shown=unfilled
+    [[ $(pixel "$@") == "#000000" ]] && shown=filled
+    [[ $shown == "$want" ]] && return 0
     sleep 0.1
   done
   return 1
@@ -99,7 +106,7 @@ square_is_filled() {
 
 for i in "${!channels[@]}"; do
   # shellcheck disable=SC2086
-  [[ $(pixel ${centres[$i]}) != "#000000" ]] || fail "the ${channels[$i]} square is black before its choice"
+  square_is unfilled ${centres[$i]} || fail "the ${channels[$i]} square is black before its choice"
   # shellcheck disable=SC2086
   click ${centres[$i]}
   title="Select WAV file for ${titles[$i]} channel"
@@ -107,7 +114,7 @@ for i in "${!channels[@]}"; do
   type_and_enter "$dialog" "${channels[$i]}.wav"
   gone_after "$title"
   # shellcheck disable=SC2086
-  square_is_filled ${centres[$i]} || fail "the ${channels[$i]} square is not filled after its choice"
+  square_is filled ${centres[$i]} || fail "the ${channels[$i]} square is not filled after its choice"
 done
 
 click 220 176  # Save as:
