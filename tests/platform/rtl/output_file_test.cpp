@@ -27,6 +27,9 @@ const std::string kNewContent = [] {
     content += line + "\r\n";
   return content;
 }();
+// Old lists longer and shorter than the new one.
+const std::string kLongOld(1000, 'o');
+const std::string kShortOld = "/old/one.wav\r\n";
 
 // Writes the lines as the list writer does; gives the code raised, or 0.
 int WriteLines(FakeFiles& os, const std::string& path) {
@@ -97,16 +100,16 @@ void Prepare(FakeFiles& os, Scene scene) {
       os.unnamedTemporaries = false;
       [[fallthrough]];
     case Scene::Replace: {
-      const auto old = os.AddFile(kList, "/old/one.wav\r\n", 06775);
+      const auto old = os.AddFile(kList, kShortOld, 06775);
       old->owner = 1000;
       old->group = 100;
       break;
     }
     case Scene::InPlaceShrinking:
-      os.AddHardLink(kPartner, os.AddFile(kList, std::string(1000, 'o'), 0664));
+      os.AddHardLink(kPartner, os.AddFile(kList, kLongOld, 0664));
       break;
     case Scene::InPlaceGrowing:
-      os.AddHardLink(kPartner, os.AddFile(kList, "/old/one.wav\r\n", 0664));
+      os.AddHardLink(kPartner, os.AddFile(kList, kShortOld, 0664));
       break;
     case Scene::NewFile:
       break;
@@ -189,6 +192,75 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureRow{Scene::NewFileWithoutTemporary, Call::Flush, 1, 1117},
                       FailureRow{Scene::NewFileWithoutTemporary, Call::Close, 1, 1117}),
     RowName);
+
+// ---- Writing in place holds its locks before it changes anything
+
+// A way into writing in place, and which lock is taken on the file that is then written.
+struct InPlaceRoute {
+  const char* name;
+  void (*prepare)(FakeFiles& os);
+  int lock;
+};
+
+void PrintTo(const InPlaceRoute& route, std::ostream* out) {
+  *out << route.name;
+}
+
+// The calls from the last opening of a file before the first write in place, to that write.
+std::string FromTheOpenToTheFirstWrite(const std::vector<Call>& calls) {
+  std::string part;
+  for (const Call call : calls) {
+    if (call == Call::OpenExisting)
+      part.clear();
+    part += std::string(part.empty() ? "" : " ") + testing::NameOf(call);
+    if (call == Call::WriteAt)
+      break;
+  }
+  return part;
+}
+
+// Locked right after the open: the bytes saved for writing back are read under the lock too.
+class OutputFileInPlaceLock : public ::testing::TestWithParam<InPlaceRoute> {};
+
+TEST_P(OutputFileInPlaceLock, IsTakenRightAfterTheOpenAndAFailureLeavesTheOldList) {
+  {
+    FakeFiles os;
+    GetParam().prepare(os);
+    ASSERT_EQ(WriteLines(os, kList), 0);
+    const std::string part = FromTheOpenToTheFirstWrite(os.Calls());
+    EXPECT_EQ(part.rfind("OpenExisting Lock ", 0), 0u) << part;
+    EXPECT_EQ(part.substr(part.rfind(' ') + 1), "WriteAt") << part;
+  }
+  FakeFiles os;
+  GetParam().prepare(os);
+  const std::string before = Snapshot(os);
+  os.FailOn(Call::Lock, GetParam().lock, 32);
+  EXPECT_EQ(WriteLines(os, kList), 32);
+  EXPECT_EQ(Snapshot(os), before);
+  EXPECT_EQ(os.OpenFiles(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, OutputFileInPlaceLock,
+    ::testing::Values(
+        InPlaceRoute{"HardLinked", [](FakeFiles& os) { Prepare(os, Scene::InPlaceShrinking); }, 1},
+        InPlaceRoute{"AnotherOwnersFile",
+                     [](FakeFiles& os) { os.AddFile(kList, kLongOld, 0666)->owner = 2000; }, 1},
+        InPlaceRoute{"FolderThatTakesNoNewFile",
+                     [](FakeFiles& os) {
+                       os.RefuseNewFilesIn(kFolder);
+                       os.AddFile(kList, kShortOld);
+                     },
+                     1},
+        // As on Windows, which lets go of the file to replace it: opened and locked again.
+        InPlaceRoute{"RefusedReplace",
+                     [](FakeFiles& os) {
+                       Prepare(os, Scene::Replace);
+                       os.replaceLetsGoOfTheFile = true;
+                       os.FailOn(Call::Replace, 1, kRefused);
+                     },
+                     2}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // When putting the saved bytes back fails too, the old list is no longer whole: that
 // failure is the one reported, not the one before it.
