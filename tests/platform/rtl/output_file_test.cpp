@@ -262,27 +262,76 @@ INSTANTIATE_TEST_SUITE_P(
                      2}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// When putting the saved bytes back fails too, the old list is no longer whole: that
-// failure is the one reported, not the one before it.
-class OutputFileWriteBack : public ::testing::TestWithParam<FailureRow> {};
+// ---- A failure while the saved bytes are put back
 
-TEST_P(OutputFileWriteBack, ReportsTheWriteBacksOwnFailure) {
-  const FailureRow& row = GetParam();
+struct Failure {
+  Call call;
+  int occurrence;
+  int code;
+};
+
+// The write in place fails, and then a call that puts the old list back fails as well.
+struct DoubleFault {
+  Scene scene;
+  Failure first;
+  Failure second;
+  std::string left;  // what the file holds then
+};
+
+void PrintTo(const DoubleFault& row, std::ostream* out) {
+  *out << NameOf(row.scene) << ", " << testing::NameOf(row.first.call) << " #"
+       << row.first.occurrence << " then " << testing::NameOf(row.second.call) << " #"
+       << row.second.occurrence;
+}
+
+std::string DoubleFaultName(const ::testing::TestParamInfo<DoubleFault>& info) {
+  const DoubleFault& row = info.param;
+  return std::string(NameOf(row.scene)) + "_" + testing::NameOf(row.first.call) +
+         std::to_string(row.first.occurrence) + "_" + testing::NameOf(row.second.call) +
+         std::to_string(row.second.occurrence);
+}
+
+// The old list is no longer whole: the second failure is the one reported. The file holds
+// the new list's start over the old one, or old bytes put back over that, but never the old
+// list followed by the new one's tail. A failing WriteAt writes half its bytes.
+class OutputFileWriteBack : public ::testing::TestWithParam<DoubleFault> {};
+
+TEST_P(OutputFileWriteBack, ReportsTheWriteBacksOwnFailureAndLeavesNoStrayTail) {
+  const DoubleFault& row = GetParam();
   FakeFiles os;
   Prepare(os, row.scene);
-  os.FailOn(Call::WriteAt, 1, 112);
-  os.FailOn(row.call, row.occurrence, row.code);
-  EXPECT_EQ(WriteLines(os, kList), row.code);
+  os.FailOn(row.first.call, row.first.occurrence, row.first.code);
+  os.FailOn(row.second.call, row.second.occurrence, row.second.code);
+  EXPECT_EQ(WriteLines(os, kList), row.second.code);
+  EXPECT_EQ(os.FileAt(kList)->bytes, row.left);
   EXPECT_EQ(os.OpenFiles(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, OutputFileWriteBack,
-    ::testing::Values(FailureRow{Scene::InPlaceShrinking, Call::WriteAt, 2, 1117},
-                      FailureRow{Scene::InPlaceShrinking, Call::SetLength, 1, 5},
-                      FailureRow{Scene::InPlaceShrinking, Call::Flush, 1, 1117},
-                      FailureRow{Scene::InPlaceGrowing, Call::SetLength, 1, 1117}),
-    RowName);
+    ::testing::Values(
+        // Half the new list, then half the saved bytes, over the same 300 bytes.
+        DoubleFault{
+            Scene::InPlaceShrinking, {Call::WriteAt, 1, 112}, {Call::WriteAt, 2, 1117}, kLongOld},
+        DoubleFault{
+            Scene::InPlaceShrinking, {Call::WriteAt, 1, 112}, {Call::Flush, 1, 1117}, kLongOld},
+        // The cut to the new length fails; half the saved bytes go back over the new list.
+        DoubleFault{Scene::InPlaceShrinking,
+                    {Call::SetLength, 1, 5},
+                    {Call::WriteAt, 2, 1117},
+                    std::string(300, 'o') + kNewContent.substr(300) + std::string(400, 'o')},
+        DoubleFault{Scene::InPlaceGrowing,
+                    {Call::WriteAt, 1, 112},
+                    {Call::SetLength, 1, 1117},
+                    kNewContent.substr(0, 300)},
+        // The flush fails, then the cut back to the old length: the new list stays whole.
+        DoubleFault{
+            Scene::InPlaceGrowing, {Call::Flush, 1, 1117}, {Call::SetLength, 1, 5}, kNewContent},
+        DoubleFault{Scene::InPlaceGrowing,
+                    {Call::Flush, 1, 1117},
+                    {Call::WriteAt, 2, 112},
+                    kShortOld.substr(0, 7) + kNewContent.substr(7, 7)}),
+    DoubleFaultName);
 
 // ---- What a success keeps
 
