@@ -320,6 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {Call::SetLength, 1, 5},
                     {Call::WriteAt, 2, 1117},
                     std::string(300, 'o') + kNewContent.substr(300) + std::string(400, 'o')},
+        // The write stops halfway, past the old length; the cut back fails.
         DoubleFault{Scene::InPlaceGrowing,
                     {Call::WriteAt, 1, 112},
                     {Call::SetLength, 1, 1117},
@@ -327,6 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The flush fails, then the cut back to the old length: the new list stays whole.
         DoubleFault{
             Scene::InPlaceGrowing, {Call::Flush, 1, 1117}, {Call::SetLength, 1, 5}, kNewContent},
+        // Cut back to the old 14 bytes, then half of them go back.
         DoubleFault{Scene::InPlaceGrowing,
                     {Call::Flush, 1, 1117},
                     {Call::WriteAt, 2, 112},
