@@ -252,9 +252,8 @@ int OutputFile::Reopen() {
 
 int OutputFile::WriteBack(const std::string& saved, std::uint64_t oldSize, int failure) {
   const FileId id = file_.Id();
-  // Cut before writing the old bytes back: a failure then leaves the new list's start over
-  // the old one, as a crash can, and never the old list followed by the new one's tail.
-  // Only a longer list can have lengthened the file.
+  // Cut before writing the old bytes back: whatever fails then, the file never holds the
+  // old list followed by the new one's tail. Only a longer list can have lengthened it.
   if (content_.size() > oldSize) {
     if (const int code = os_.SetLength(id, oldSize); code != 0)
       return code;
