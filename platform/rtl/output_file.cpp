@@ -252,9 +252,13 @@ int OutputFile::Reopen() {
 
 int OutputFile::WriteBack(const std::string& saved, std::uint64_t oldSize, int failure) {
   const FileId id = file_.Id();
+  // Cut before writing the old bytes back: whatever fails then, the file never holds the
+  // old list followed by the new one's tail. Only a longer list can have lengthened it.
+  if (content_.size() > oldSize) {
+    if (const int code = os_.SetLength(id, oldSize); code != 0)
+      return code;
+  }
   if (const int code = os_.WriteAt(id, 0, saved); code != 0)
-    return code;
-  if (const int code = os_.SetLength(id, oldSize); code != 0)
     return code;
   if (const int code = os_.Flush(id); code != 0)
     return code;

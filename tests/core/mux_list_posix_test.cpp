@@ -186,20 +186,32 @@ class LockHolder {
 
 class MuxListWriterLocked : public ::testing::TestWithParam<LockHolder::Kind> {};
 
+// A list of one name is replaced; one of two names is written in place.
 TEST_P(MuxListWriterLocked, FailsWithSharingViolationAndSucceedsOnceReleased) {
-  TestFolder folder;
-  const std::string list = folder / "list.mux";
-  WriteBytes(list, kOldList);
-  LockHolder other(list, GetParam());
-  ASSERT_TRUE(other.Held());
+  for (const bool secondName : {false, true}) {
+    SCOPED_TRACE(secondName ? "two names" : "one name");
+    TestFolder folder;
+    const std::string list = folder / "list.mux";
+    WriteBytes(list, kOldList);
+    std::set<std::string> names{"list.mux"};
+    if (secondName) {
+      std::filesystem::create_hard_link(list, folder / "other.mux");
+      names.insert("other.mux");
+    }
+    LockHolder other(list, GetParam());
+    ASSERT_TRUE(other.Held());
 
-  ExpectFailure(list, 32, "E/A-Fehler 32");
-  EXPECT_EQ(ReadBytes(list), kOldList);
-  EXPECT_EQ(folder.Names(), std::set<std::string>{"list.mux"});
+    ExpectFailure(list, 32, "E/A-Fehler 32");
+    EXPECT_EQ(ReadBytes(list), kOldList);
+    EXPECT_EQ(folder.Names(), names);
 
-  other.Release();
-  WriteMuxList(list, kExamplePaths);
-  EXPECT_EQ(ReadBytes(list), kExampleBytes);
+    other.Release();
+    WriteMuxList(list, kExamplePaths);
+    EXPECT_EQ(ReadBytes(list), kExampleBytes);
+    if (secondName) {
+      EXPECT_EQ(ReadBytes(folder / "other.mux"), kExampleBytes);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, MuxListWriterLocked,

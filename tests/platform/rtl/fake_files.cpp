@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/rtl/io_error_text.h"
 
@@ -254,7 +255,9 @@ int FakeFiles::Close(FileId id) {
   return Scripted(Call::Close);
 }
 
-int FakeFiles::Replace(const std::string& temporary, const Place& target, FileId&) {
+int FakeFiles::Replace(const std::string& temporary, const Place& target, FileId& existing) {
+  if (replaceLetsGoOfTheFile && existing != kNoFile)
+    open_.erase(std::exchange(existing, kNoFile));
   if (const int code = Scripted(Call::Replace); code != 0)
     return code;
   const std::string from = PathOf(Place{target.folder, temporary});

@@ -64,6 +64,8 @@ class FakeFiles final : public OsFiles {
 
   unsigned effectiveUser = 1000;
   bool unnamedTemporaries = true;
+  // Replace closes the existing file first, as Windows must, also when it then refuses.
+  bool replaceLetsGoOfTheFile = false;
 
   // Links are the real system's matter (the crash and real-system tests): none here.
   int Resolve(const std::string& path, Place& place) override;

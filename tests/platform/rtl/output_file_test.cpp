@@ -27,6 +27,9 @@ const std::string kNewContent = [] {
     content += line + "\r\n";
   return content;
 }();
+// Old lists longer and shorter than the new one.
+const std::string kLongOld(1000, 'o');
+const std::string kShortOld = "/old/one.wav\r\n";
 
 // Writes the lines as the list writer does; gives the code raised, or 0.
 int WriteLines(FakeFiles& os, const std::string& path) {
@@ -97,16 +100,16 @@ void Prepare(FakeFiles& os, Scene scene) {
       os.unnamedTemporaries = false;
       [[fallthrough]];
     case Scene::Replace: {
-      const auto old = os.AddFile(kList, "/old/one.wav\r\n", 06775);
+      const auto old = os.AddFile(kList, kShortOld, 06775);
       old->owner = 1000;
       old->group = 100;
       break;
     }
     case Scene::InPlaceShrinking:
-      os.AddHardLink(kPartner, os.AddFile(kList, std::string(1000, 'o'), 0664));
+      os.AddHardLink(kPartner, os.AddFile(kList, kLongOld, 0664));
       break;
     case Scene::InPlaceGrowing:
-      os.AddHardLink(kPartner, os.AddFile(kList, "/old/one.wav\r\n", 0664));
+      os.AddHardLink(kPartner, os.AddFile(kList, kShortOld, 0664));
       break;
     case Scene::NewFile:
       break;
@@ -190,27 +193,147 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureRow{Scene::NewFileWithoutTemporary, Call::Close, 1, 1117}),
     RowName);
 
-// When putting the saved bytes back fails too, the old list is no longer whole: that
-// failure is the one reported, not the one before it.
-class OutputFileWriteBack : public ::testing::TestWithParam<FailureRow> {};
+// ---- Writing in place holds its locks before it changes anything
 
-TEST_P(OutputFileWriteBack, ReportsTheWriteBacksOwnFailure) {
-  const FailureRow& row = GetParam();
+// A way into writing in place, and which lock is taken on the file that is then written.
+struct InPlaceRoute {
+  const char* name;
+  void (*prepare)(FakeFiles& os);
+  int lock;
+};
+
+void PrintTo(const InPlaceRoute& route, std::ostream* out) {
+  *out << route.name;
+}
+
+// The calls from the last opening of a file before the first write in place, to that write.
+std::string FromTheOpenToTheFirstWrite(const std::vector<Call>& calls) {
+  std::string part;
+  for (const Call call : calls) {
+    if (call == Call::OpenExisting)
+      part.clear();
+    part += std::string(part.empty() ? "" : " ") + testing::NameOf(call);
+    if (call == Call::WriteAt)
+      break;
+  }
+  return part;
+}
+
+// Locked right after the open: the bytes saved for writing back are read under the lock too.
+class OutputFileInPlaceLock : public ::testing::TestWithParam<InPlaceRoute> {};
+
+TEST_P(OutputFileInPlaceLock, IsTakenRightAfterTheOpenAndAFailureLeavesTheOldList) {
+  {
+    FakeFiles os;
+    GetParam().prepare(os);
+    ASSERT_EQ(WriteLines(os, kList), 0);
+    const std::string part = FromTheOpenToTheFirstWrite(os.Calls());
+    EXPECT_EQ(part.rfind("OpenExisting Lock ", 0), 0u) << part;
+    EXPECT_EQ(part.substr(part.rfind(' ') + 1), "WriteAt") << part;
+  }
+  FakeFiles os;
+  GetParam().prepare(os);
+  const std::string before = Snapshot(os);
+  os.FailOn(Call::Lock, GetParam().lock, 32);
+  EXPECT_EQ(WriteLines(os, kList), 32);
+  EXPECT_EQ(Snapshot(os), before);
+  EXPECT_EQ(os.OpenFiles(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, OutputFileInPlaceLock,
+    ::testing::Values(
+        InPlaceRoute{"HardLinked", [](FakeFiles& os) { Prepare(os, Scene::InPlaceShrinking); }, 1},
+        InPlaceRoute{"AnotherOwnersFile",
+                     [](FakeFiles& os) { os.AddFile(kList, kLongOld, 0666)->owner = 2000; }, 1},
+        InPlaceRoute{"FolderThatTakesNoNewFile",
+                     [](FakeFiles& os) {
+                       os.RefuseNewFilesIn(kFolder);
+                       os.AddFile(kList, kShortOld);
+                     },
+                     1},
+        // As on Windows, which lets go of the file to replace it: opened and locked again.
+        InPlaceRoute{"RefusedReplace",
+                     [](FakeFiles& os) {
+                       Prepare(os, Scene::Replace);
+                       os.replaceLetsGoOfTheFile = true;
+                       os.FailOn(Call::Replace, 1, kRefused);
+                     },
+                     2}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---- A failure while the saved bytes are put back
+
+struct Failure {
+  Call call;
+  int occurrence;
+  int code;
+};
+
+// The write in place fails, and then a call that puts the old list back fails as well.
+struct DoubleFault {
+  Scene scene;
+  Failure first;
+  Failure second;
+  std::string left;  // what the file holds then
+};
+
+void PrintTo(const DoubleFault& row, std::ostream* out) {
+  *out << NameOf(row.scene) << ", " << testing::NameOf(row.first.call) << " #"
+       << row.first.occurrence << " then " << testing::NameOf(row.second.call) << " #"
+       << row.second.occurrence;
+}
+
+std::string DoubleFaultName(const ::testing::TestParamInfo<DoubleFault>& info) {
+  const DoubleFault& row = info.param;
+  return std::string(NameOf(row.scene)) + "_" + testing::NameOf(row.first.call) +
+         std::to_string(row.first.occurrence) + "_" + testing::NameOf(row.second.call) +
+         std::to_string(row.second.occurrence);
+}
+
+// The old list is no longer whole: the second failure is the one reported. The file holds
+// the new list's start over the old one, or old bytes put back over that, but never the old
+// list followed by the new one's tail. A failing WriteAt writes half its bytes.
+class OutputFileWriteBack : public ::testing::TestWithParam<DoubleFault> {};
+
+TEST_P(OutputFileWriteBack, ReportsTheWriteBacksOwnFailureAndLeavesNoStrayTail) {
+  const DoubleFault& row = GetParam();
   FakeFiles os;
   Prepare(os, row.scene);
-  os.FailOn(Call::WriteAt, 1, 112);
-  os.FailOn(row.call, row.occurrence, row.code);
-  EXPECT_EQ(WriteLines(os, kList), row.code);
+  os.FailOn(row.first.call, row.first.occurrence, row.first.code);
+  os.FailOn(row.second.call, row.second.occurrence, row.second.code);
+  EXPECT_EQ(WriteLines(os, kList), row.second.code);
+  EXPECT_EQ(os.FileAt(kList)->bytes, row.left);
   EXPECT_EQ(os.OpenFiles(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, OutputFileWriteBack,
-    ::testing::Values(FailureRow{Scene::InPlaceShrinking, Call::WriteAt, 2, 1117},
-                      FailureRow{Scene::InPlaceShrinking, Call::SetLength, 1, 5},
-                      FailureRow{Scene::InPlaceShrinking, Call::Flush, 1, 1117},
-                      FailureRow{Scene::InPlaceGrowing, Call::SetLength, 1, 1117}),
-    RowName);
+    ::testing::Values(
+        // Half the new list, then half the saved bytes, over the same 300 bytes.
+        DoubleFault{
+            Scene::InPlaceShrinking, {Call::WriteAt, 1, 112}, {Call::WriteAt, 2, 1117}, kLongOld},
+        DoubleFault{
+            Scene::InPlaceShrinking, {Call::WriteAt, 1, 112}, {Call::Flush, 1, 1117}, kLongOld},
+        // The cut to the new length fails; half the saved bytes go back over the new list.
+        DoubleFault{Scene::InPlaceShrinking,
+                    {Call::SetLength, 1, 5},
+                    {Call::WriteAt, 2, 1117},
+                    std::string(300, 'o') + kNewContent.substr(300) + std::string(400, 'o')},
+        // The write stops halfway, past the old length; the cut back fails.
+        DoubleFault{Scene::InPlaceGrowing,
+                    {Call::WriteAt, 1, 112},
+                    {Call::SetLength, 1, 1117},
+                    kNewContent.substr(0, 300)},
+        // The flush fails, then the cut back to the old length: the new list stays whole.
+        DoubleFault{
+            Scene::InPlaceGrowing, {Call::Flush, 1, 1117}, {Call::SetLength, 1, 5}, kNewContent},
+        // Cut back to the old 14 bytes, then half of them go back.
+        DoubleFault{Scene::InPlaceGrowing,
+                    {Call::Flush, 1, 1117},
+                    {Call::WriteAt, 2, 112},
+                    kShortOld.substr(0, 7) + kNewContent.substr(7, 7)}),
+    DoubleFaultName);
 
 // ---- What a success keeps
 
