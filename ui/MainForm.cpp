@@ -26,7 +26,8 @@ constexpr char kNoFileChosen[] = "no file chosen";
 
 struct TfmMain::TChannelControls {
   mux::TChannel Channel;
-  std::string_view Spoken;  // how assistive technology and tooltips name the channel
+  std::string_view Spoken;           // how assistive technology and tooltips name the channel
+  std::string_view Caption, Letter;  // the names of its row's caption and its diagram letter
   vcl::TShape* TfmMain::*Square;
   vcl::TSpeedButton* TfmMain::*Button;
   vcl::TStaticText* TfmMain::*PathField;
@@ -36,18 +37,18 @@ struct TfmMain::TChannelControls {
 std::span<const TfmMain::TChannelControls> TfmMain::ChannelControls() {
   using mux::TChannel;
   static constexpr TChannelControls kChannels[] = {
-      {TChannel::LF, "Left front", &TfmMain::shLF, &TfmMain::sbtLF, &TfmMain::stLF,
-       &TfmMain::sbtLFClick},
-      {TChannel::CF, "Center front", &TfmMain::shCF, &TfmMain::sbtCF, &TfmMain::stCF,
-       &TfmMain::sbtCFClick},
-      {TChannel::RF, "Right front", &TfmMain::shRF, &TfmMain::sbtRF, &TfmMain::stRF,
-       &TfmMain::sbtRFClick},
-      {TChannel::LS, "Left surround", &TfmMain::shLS, &TfmMain::sbtLS, &TfmMain::stLS,
-       &TfmMain::sbtLSClick},
-      {TChannel::RS, "Right surround", &TfmMain::shRS, &TfmMain::sbtRS, &TfmMain::stRS,
-       &TfmMain::sbtRSClick},
-      {TChannel::LFE, "Low frequency effects", &TfmMain::shLFE, &TfmMain::sbtLFE, &TfmMain::stLFE,
-       &TfmMain::sbtLFEClick},
+      {TChannel::LF, "Left front", "lblLF", "Label6", &TfmMain::shLF, &TfmMain::sbtLF,
+       &TfmMain::stLF, &TfmMain::sbtLFClick},
+      {TChannel::CF, "Center front", "Label1", "Label7", &TfmMain::shCF, &TfmMain::sbtCF,
+       &TfmMain::stCF, &TfmMain::sbtCFClick},
+      {TChannel::RF, "Right front", "Label2", "Label8", &TfmMain::shRF, &TfmMain::sbtRF,
+       &TfmMain::stRF, &TfmMain::sbtRFClick},
+      {TChannel::LS, "Left surround", "Label3", "Label9", &TfmMain::shLS, &TfmMain::sbtLS,
+       &TfmMain::stLS, &TfmMain::sbtLSClick},
+      {TChannel::RS, "Right surround", "Label4", "Label10", &TfmMain::shRS, &TfmMain::sbtRS,
+       &TfmMain::stRS, &TfmMain::sbtRSClick},
+      {TChannel::LFE, "Low frequency effects", "Label5", "Label11", &TfmMain::shLFE,
+       &TfmMain::sbtLFE, &TfmMain::stLFE, &TfmMain::sbtLFEClick},
   };
   return kChannels;
 }
@@ -121,7 +122,7 @@ void TfmMain::ChooseChannel(mux::TChannel channel) {
   dlgOpen->Title = mux::TextsOf(channel).ChooserTitle;
   dlgOpen->FileName = "*.wav";
   if (dlgOpen->Execute() && TakeChannelFile(channel, dlgOpen->FileName))
-    Announce(ChosenText(channel));
+    Tell(ChosenText(channel));
 }
 
 // A file taken for a channel, from its chooser or dropped on the window; the caller tells
@@ -171,9 +172,8 @@ void TfmMain::btnSaveAsClick(vcl::TObject*) {
     return;
   stMux->SetPathCaption(selection_.ListPath);
   stMux->SetPathHint(selection_.ListPath);
-  stMux->SetAccessibleDescription("");
   UpdateOKButton();
-  Announce("List file: " + vcl::TextOfPath(selection_.ListPath));
+  Tell("List file: " + vcl::TextOfPath(selection_.ListPath));
 }
 
 void TfmMain::btnOKClick(vcl::TObject*) {
@@ -190,37 +190,53 @@ void TfmMain::btnCancelClick(vcl::TObject*) {
   Close();
 }
 
-// Names for assistive technology; the speakers also say whether a file is chosen, and how
-// to reach them without a mouse, since the designed window gives them no focus.
+// Names for assistive technology. A screen reader reads the rows: each caption names its
+// field, whose path (or "no file chosen") is its text; the field also says which speaker
+// and key choose it, since the designed window gives the speakers no focus.
 void TfmMain::DescribeControls() {
   for (const TChannelControls& c : ChannelControls()) {
-    (this->*c.PathField)->SetAccessibleName(std::string(c.Spoken) + " file");
+    vcl::TStaticText* field = this->*c.PathField;
+    field->SetAccessibleName(std::string(c.Spoken) + " file");
+    field->SetAccessibleDescription(SpeakerAndKey(c));
+    field->SetAccessibleEmptyValue(kNoFileChosen);
+    Control<vcl::TLabel>(c.Caption)->SetFocusControl(field);
+    Control<vcl::TLabel>(c.Letter)->SetAccessibleHidden(true);
     DescribeChannel(c);
   }
-  // Three words: Orca's window announcement leaves out shorter texts as likely captions.
-  stMux->SetAccessibleName("MUX list file");
-  stMux->SetAccessibleDescription(kNoFileChosen);
+  // Two words: Orca reads a text of three or more that labels nothing with the window.
+  stMux->SetAccessibleName("List file");
+  stMux->SetAccessibleDescription("Save as, Ctrl+S");
+  stMux->SetAccessibleEmptyValue(kNoFileChosen);
   btnSaveAs->SetAccessibleShortcut("Ctrl+S");
   btnSaveAs->SetAccessibleDescription("Ctrl+S: choose where the list file is saved");
+  // Read with the window when it opens; after a choice, what was chosen takes its place.
   SetAccessibleDescription(
       "Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab "
       "moves between Save as, Cancel and OK, Enter presses the focused button, Esc cancels.");
 }
 
+std::string TfmMain::SpeakerAndKey(const TChannelControls& c) {
+  return std::string(c.Spoken) + " speaker, Ctrl+" + std::to_string(mux::IndexOf(c.Channel) + 1);
+}
+
 void TfmMain::DescribeChannel(const TChannelControls& c) {
-  const std::size_t index = mux::IndexOf(c.Channel);
-  const std::string& path = selection_.Paths[index];
-  const std::string speaker = std::string(c.Spoken) + " speaker";
-  const std::string shortcut = "Ctrl+" + std::to_string(index + 1);
+  const std::string& path = selection_.Paths[mux::IndexOf(c.Channel)];
   const std::string description =
-      speaker + ", " + shortcut + ": " + (path.empty() ? kNoFileChosen : vcl::TextOfPath(path));
+      SpeakerAndKey(c) + ": " + (path.empty() ? kNoFileChosen : vcl::TextOfPath(path));
   vcl::TSpeedButton* button = this->*c.Button;
-  button->SetAccessibleName(speaker);
-  button->SetAccessibleShortcut(shortcut);
+  button->SetAccessibleName(std::string(c.Spoken) + " speaker");
+  button->SetAccessibleShortcut("Ctrl+" + std::to_string(mux::IndexOf(c.Channel) + 1));
   button->SetAccessibleDescription(description);
   button->SetHint(description);
   (this->*c.PathField)->SetPathHint(path);
-  (this->*c.PathField)->SetAccessibleDescription(path.empty() ? kNoFileChosen : "");
+}
+
+// A change made while the window waited on a chooser or another program: a screen reader
+// reads the window's description when the window comes back, and hears it at once while
+// the window is active.
+void TfmMain::Tell(const std::string& text) {
+  SetAccessibleDescription(text);
+  Announce(text);
 }
 
 // Ctrl+1 to Ctrl+6 choose the channels in their order, Ctrl+S the list file: a way through
@@ -273,7 +289,7 @@ void TfmMain::DropOnSpeaker(mux::TChannel channel, const vcl::TDroppedFile& file
     return;
   }
   if (TakeChannelFile(channel, *file.Path))
-    Announce(ChosenText(channel));
+    Tell(ChosenText(channel));
 }
 
 // All or nothing: a set half taken would leave the user to find out which half.
@@ -290,7 +306,7 @@ void TfmMain::DropStems(const vcl::TFileDrop& drop, std::span<const mux::TStem> 
       taken += (taken.empty() ? "" : ". ") + ChosenText(channel);
   }
   if (!taken.empty())
-    Announce(taken);
+    Tell(taken);
 }
 
 // A whole folder dropped would list hundreds: the box must still fit on the screen.
