@@ -122,7 +122,7 @@ void TfmMain::ChooseChannel(mux::TChannel channel) {
   dlgOpen->Title = mux::TextsOf(channel).ChooserTitle;
   dlgOpen->FileName = "*.wav";
   if (dlgOpen->Execute() && TakeChannelFile(channel, dlgOpen->FileName))
-    Tell(ChosenText(channel));
+    Tell(ChosenText(channel), TWindow::ComesBack);
 }
 
 // A file taken for a channel, from its chooser or dropped on the window; the caller tells
@@ -173,7 +173,7 @@ void TfmMain::btnSaveAsClick(vcl::TObject*) {
   stMux->SetPathCaption(selection_.ListPath);
   stMux->SetPathHint(selection_.ListPath);
   UpdateOKButton();
-  Tell("List file: " + vcl::TextOfPath(selection_.ListPath));
+  Tell("List file: " + vcl::TextOfPath(selection_.ListPath), TWindow::ComesBack);
 }
 
 void TfmMain::btnOKClick(vcl::TObject*) {
@@ -195,12 +195,16 @@ void TfmMain::btnCancelClick(vcl::TObject*) {
 // and key choose it, since the designed window gives the speakers no focus.
 void TfmMain::DescribeControls() {
   for (const TChannelControls& c : ChannelControls()) {
+    const std::string speaker = std::string(c.Spoken) + " speaker";
+    const std::string shortcut = "Ctrl+" + std::to_string(mux::IndexOf(c.Channel) + 1);
+    (this->*c.Button)->SetAccessibleName(speaker);
+    (this->*c.Button)->SetAccessibleShortcut(shortcut);
     vcl::TStaticText* field = this->*c.PathField;
     field->SetAccessibleName(std::string(c.Spoken) + " file");
-    field->SetAccessibleDescription(SpeakerAndKey(c));
+    field->SetAccessibleDescription(speaker + ", " + shortcut);
     field->SetAccessibleEmptyValue(kNoFileChosen);
-    Control<vcl::TLabel>(c.Caption)->SetFocusControl(field);
-    Control<vcl::TLabel>(c.Letter)->SetAccessibleHidden(true);
+    static_cast<vcl::TLabel*>(FindComponent(c.Caption))->SetFocusControl(field);
+    static_cast<vcl::TLabel*>(FindComponent(c.Letter))->SetAccessibleHidden(true);
     DescribeChannel(c);
   }
   // Two words: Orca reads a text of three or more that labels nothing with the window.
@@ -215,28 +219,24 @@ void TfmMain::DescribeControls() {
       "moves between Save as, Cancel and OK, Enter presses the focused button, Esc cancels.");
 }
 
-std::string TfmMain::SpeakerAndKey(const TChannelControls& c) {
-  return std::string(c.Spoken) + " speaker, Ctrl+" + std::to_string(mux::IndexOf(c.Channel) + 1);
-}
-
+// The speaker's state, with its name and key.
 void TfmMain::DescribeChannel(const TChannelControls& c) {
   const std::string& path = selection_.Paths[mux::IndexOf(c.Channel)];
-  const std::string description =
-      SpeakerAndKey(c) + ": " + (path.empty() ? kNoFileChosen : vcl::TextOfPath(path));
   vcl::TSpeedButton* button = this->*c.Button;
-  button->SetAccessibleName(std::string(c.Spoken) + " speaker");
-  button->SetAccessibleShortcut("Ctrl+" + std::to_string(mux::IndexOf(c.Channel) + 1));
+  const std::string description = button->AccessibleName() + ", " + button->AccessibleShortcut() +
+                                  ": " + (path.empty() ? kNoFileChosen : vcl::TextOfPath(path));
   button->SetAccessibleDescription(description);
   button->SetHint(description);
   (this->*c.PathField)->SetPathHint(path);
 }
 
-// A change made while the window waited on a chooser or another program: a screen reader
-// reads the window's description when the window comes back, and hears it at once while
-// the window is active.
-void TfmMain::Tell(const std::string& text) {
+// A choice, told by the window's description, which a screen reader reads first when the
+// window becomes active again. A window that comes back from its chooser is read anew
+// whatever happens; a drop may come while the window is active, and is also announced.
+void TfmMain::Tell(const std::string& text, TWindow window) {
   SetAccessibleDescription(text);
-  Announce(text);
+  if (window == TWindow::MayStayActive)
+    Announce(text);
 }
 
 // Ctrl+1 to Ctrl+6 choose the channels in their order, Ctrl+S the list file: a way through
@@ -289,7 +289,7 @@ void TfmMain::DropOnSpeaker(mux::TChannel channel, const vcl::TDroppedFile& file
     return;
   }
   if (TakeChannelFile(channel, *file.Path))
-    Tell(ChosenText(channel));
+    Tell(ChosenText(channel), TWindow::MayStayActive);
 }
 
 // All or nothing: a set half taken would leave the user to find out which half.
@@ -306,7 +306,7 @@ void TfmMain::DropStems(const vcl::TFileDrop& drop, std::span<const mux::TStem> 
       taken += (taken.empty() ? "" : ". ") + ChosenText(channel);
   }
   if (!taken.empty())
-    Tell(taken);
+    Tell(taken, TWindow::MayStayActive);
 }
 
 // A whole folder dropped would list hundreds: the box must still fit on the screen.

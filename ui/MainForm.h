@@ -77,9 +77,9 @@ class TfmMain : public vcl::TForm {
   bool TakeChannelFile(mux::TChannel channel, const std::string& path);
   std::string ChosenText(mux::TChannel channel) const;
   void DescribeControls();
-  static std::string SpeakerAndKey(const TChannelControls& c);
   void DescribeChannel(const TChannelControls& c);
-  void Tell(const std::string& text);
+  enum class TWindow { ComesBack, MayStayActive };
+  void Tell(const std::string& text, TWindow window);
   bool FormShortCut(vcl::TKey key, vcl::TShiftState shift);
   void FormDropFiles(const vcl::TFileDrop& drop);
   std::optional<mux::TChannel> SpeakerAt(int x, int y) const;

@@ -149,11 +149,12 @@ answer_chooser() {
   [[ -z $busy ]] || kill "$busy"
 }
 
-# What Orca said after the Enter that closed the chooser (its echo, "return "), up to the
-# choice: the words a user hears before the choice.
+# What Orca said after the last key it echoed (a line that ends in a space: "return ",
+# or under load an earlier key whose echo came last), up to the choice: the words a user
+# hears before the choice once the chooser has closed, and a few more where echoes are late.
 words_before() {  # text
   spoken | awk -v text="$1" '
-    $0 == "return " { heard = ""; next }
+    / $/ { heard = ""; next }
     { at = index($0, text); if (at) { heard = heard " " substr($0, 1, at - 1); found = 1; exit }
       heard = heard " " $0 }
     END { if (!found) exit 1; print split(heard, words, " ") }'
