@@ -203,6 +203,7 @@ void TfmMain::DescribeControls() {
     field->SetAccessibleName(std::string(c.Spoken) + " file");
     field->SetAccessibleDescription(speaker + ", " + shortcut);
     field->SetAccessibleEmptyValue(kNoFileChosen);
+    // Labels by the layout's names; a plain cast, as the Windows program is kept small.
     static_cast<vcl::TLabel*>(FindComponent(c.Caption))->SetFocusControl(field);
     static_cast<vcl::TLabel*>(FindComponent(c.Letter))->SetAccessibleHidden(true);
     DescribeChannel(c);
