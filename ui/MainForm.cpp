@@ -22,100 +22,12 @@ namespace {
 // What a speaker and an empty path field tell assistive technology in place of a path.
 constexpr char kNoFileChosen[] = "no file chosen";
 
-constexpr TControlRow kLayout[] = {
-    {"shBox", TControlKind::Shape, 24, 40, 129, 129, "", csRoom},
-    {"shLF", TControlKind::Shape, 8, 24, 33, 33, "", csSpeaker},
-    {"shCF", TControlKind::Shape, 72, 24, 33, 33, "", csSpeaker},
-    {"shRF", TControlKind::Shape, 136, 24, 33, 33, "", csSpeaker},
-    {"shLS", TControlKind::Shape, 8, 152, 33, 33, "", csSpeaker},
-    {"shRS", TControlKind::Shape, 136, 152, 33, 33, "", csSpeaker},
-    {"shLFE", TControlKind::Shape, 72, 88, 33, 33, "", csSpeaker},
-    {"lblLF", TControlKind::Label, 212, 16, 45, 13, "Left front:", csAlignRight | csAutoSize},
-    {"Label1", TControlKind::Label, 199, 40, 58, 13, "Center front:", csAlignRight | csAutoSize},
-    {"Label2", TControlKind::Label, 205, 64, 52, 13, "Right front:", csAlignRight | csAutoSize},
-    {"Label3", TControlKind::Label, 192, 88, 65, 13, "Left surround:", csAlignRight | csAutoSize},
-    {"Label4", TControlKind::Label, 185, 112, 72, 13, "Right surround:", csAlignRight | csAutoSize},
-    {"Label5", TControlKind::Label, 235, 136, 22, 13, "LFE:", csAlignRight | csAutoSize},
-    {"Bevel1", TControlKind::Bevel, 184, 160, 401, 9, "", csNone},
-    {"sbtLF", TControlKind::SpeedButton, 8, 24, 33, 33, "", csNone},
-    {"sbtCF", TControlKind::SpeedButton, 72, 24, 33, 33, "", csNone},
-    {"sbtRF", TControlKind::SpeedButton, 136, 24, 33, 33, "", csNone},
-    {"sbtLS", TControlKind::SpeedButton, 8, 152, 33, 33, "", csNone},
-    {"sbtRS", TControlKind::SpeedButton, 136, 152, 33, 33, "", csNone},
-    {"sbtLFE", TControlKind::SpeedButton, 72, 88, 33, 33, "", csNone},
-    {"Label6", TControlKind::Label, 8, 8, 33, 13, "LF", csAlignLeft},
-    {"Label7", TControlKind::Label, 72, 8, 33, 13, "CF", csAlignCenter},
-    {"Label8", TControlKind::Label, 136, 8, 33, 13, "RF", csAlignRight},
-    {"Label9", TControlKind::Label, 8, 188, 33, 13, "LS", csAlignLeft},
-    {"Label10", TControlKind::Label, 136, 188, 33, 13, "RS", csAlignRight},
-    {"Label11", TControlKind::Label, 72, 124, 33, 13, "LFE", csAlignCenter},
-    {"stLF", TControlKind::StaticText, 264, 16, 321, 17, "", csNone},
-    {"stCF", TControlKind::StaticText, 264, 40, 321, 17, "", csNone},
-    {"stRF", TControlKind::StaticText, 264, 64, 321, 17, "", csNone},
-    {"stLS", TControlKind::StaticText, 264, 88, 321, 17, "", csNone},
-    {"stRS", TControlKind::StaticText, 264, 112, 321, 17, "", csNone},
-    {"stLFE", TControlKind::StaticText, 264, 136, 321, 17, "", csNone},
-    {"stMux", TControlKind::StaticText, 264, 168, 321, 17, "", csNone},
-    {"btnSaveAs", TControlKind::Button, 184, 168, 73, 17, "Save as:", csNone},
-    {"btnCancel", TControlKind::Button, 520, 200, 65, 25, "Cancel", csCancel},
-    {"btnOK", TControlKind::Button, 448, 200, 65, 25, "OK", csDefault | csDisabled},
-};
-
-vcl::TAlignment AlignmentOf(unsigned settings) {
-  if (settings & csAlignCenter)
-    return vcl::TAlignment::taCenter;
-  if (settings & csAlignRight)
-    return vcl::TAlignment::taRightJustify;
-  return vcl::TAlignment::taLeftJustify;
-}
-
-std::unique_ptr<vcl::TControl> MakeControl(vcl::TForm& form, const TControlRow& row) {
-  const std::string text(row.Text);
-  switch (row.Kind) {
-    case TControlKind::Shape: {
-      auto shape = std::make_unique<vcl::TShape>(form);
-      if (row.Settings & csRoom) {
-        shape->SetPen({TColor::clWindowText, 3});
-        shape->SetBrush({TColor::clBtnFace, vcl::TBrushStyle::bsClear});
-      } else {
-        shape->SetPen({TColor::clWindowText, 1});
-        shape->SetBrush({TColor::clBtnFace, vcl::TBrushStyle::bsSolid});
-      }
-      return shape;
-    }
-    case TControlKind::Label: {
-      auto label = std::make_unique<vcl::TLabel>(form);
-      label->SetAutoSize(row.Settings & csAutoSize);
-      label->SetAlignment(AlignmentOf(row.Settings));
-      label->SetCaption(text);
-      return label;
-    }
-    case TControlKind::Bevel:
-      return std::make_unique<vcl::TBevel>(form);
-    case TControlKind::SpeedButton:
-      return std::make_unique<vcl::TSpeedButton>(form);
-    case TControlKind::StaticText: {
-      auto field = std::make_unique<vcl::TStaticText>(form);
-      field->SetCaption(text);
-      return field;
-    }
-    case TControlKind::Button: {
-      auto button = std::make_unique<vcl::TButton>(form);
-      button->SetCaption(text);
-      button->SetDefault(row.Settings & csDefault);
-      button->SetCancel(row.Settings & csCancel);
-      button->SetEnabled(!(row.Settings & csDisabled));
-      return button;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 struct TfmMain::TChannelControls {
   mux::TChannel Channel;
-  std::string_view Spoken;  // how assistive technology and tooltips name the channel
+  std::string_view Spoken;           // how assistive technology and tooltips name the channel
+  std::string_view Caption, Letter;  // the names of its row's caption and its diagram letter
   vcl::TShape* TfmMain::*Square;
   vcl::TSpeedButton* TfmMain::*Button;
   vcl::TStaticText* TfmMain::*PathField;
@@ -125,24 +37,20 @@ struct TfmMain::TChannelControls {
 std::span<const TfmMain::TChannelControls> TfmMain::ChannelControls() {
   using mux::TChannel;
   static constexpr TChannelControls kChannels[] = {
-      {TChannel::LF, "Left front", &TfmMain::shLF, &TfmMain::sbtLF, &TfmMain::stLF,
-       &TfmMain::sbtLFClick},
-      {TChannel::CF, "Center front", &TfmMain::shCF, &TfmMain::sbtCF, &TfmMain::stCF,
-       &TfmMain::sbtCFClick},
-      {TChannel::RF, "Right front", &TfmMain::shRF, &TfmMain::sbtRF, &TfmMain::stRF,
-       &TfmMain::sbtRFClick},
-      {TChannel::LS, "Left surround", &TfmMain::shLS, &TfmMain::sbtLS, &TfmMain::stLS,
-       &TfmMain::sbtLSClick},
-      {TChannel::RS, "Right surround", &TfmMain::shRS, &TfmMain::sbtRS, &TfmMain::stRS,
-       &TfmMain::sbtRSClick},
-      {TChannel::LFE, "Low frequency effects", &TfmMain::shLFE, &TfmMain::sbtLFE, &TfmMain::stLFE,
-       &TfmMain::sbtLFEClick},
+      {TChannel::LF, "Left front", "lblLF", "Label6", &TfmMain::shLF, &TfmMain::sbtLF,
+       &TfmMain::stLF, &TfmMain::sbtLFClick},
+      {TChannel::CF, "Center front", "Label1", "Label7", &TfmMain::shCF, &TfmMain::sbtCF,
+       &TfmMain::stCF, &TfmMain::sbtCFClick},
+      {TChannel::RF, "Right front", "Label2", "Label8", &TfmMain::shRF, &TfmMain::sbtRF,
+       &TfmMain::stRF, &TfmMain::sbtRFClick},
+      {TChannel::LS, "Left surround", "Label3", "Label9", &TfmMain::shLS, &TfmMain::sbtLS,
+       &TfmMain::stLS, &TfmMain::sbtLSClick},
+      {TChannel::RS, "Right surround", "Label4", "Label10", &TfmMain::shRS, &TfmMain::sbtRS,
+       &TfmMain::stRS, &TfmMain::sbtRSClick},
+      {TChannel::LFE, "Low frequency effects", "Label5", "Label11", &TfmMain::shLFE,
+       &TfmMain::sbtLFE, &TfmMain::stLFE, &TfmMain::sbtLFEClick},
   };
   return kChannels;
-}
-
-std::span<const TControlRow> TfmMain::Layout() {
-  return kLayout;
 }
 
 TfmMain::TfmMain() {
@@ -156,19 +64,6 @@ TfmMain::TfmMain() {
   OnShortCut = std::bind_front(&TfmMain::FormShortCut, this);
   OnDropFiles = std::bind_front(&TfmMain::FormDropFiles, this);
   SetActiveControl(btnCancel);
-}
-
-void TfmMain::CreateControls() {
-  for (const TControlRow& row : kLayout) {
-    vcl::TControl* control = InsertComponent(MakeControl(*this, row));
-    control->SetName(std::string(row.Name));
-    // The edges are scaled, not the sizes: edges that line up in the design (the captions'
-    // right edges, the fields' right edges) still line up at any text height.
-    const int left = Scale(row.Left);
-    const int top = Scale(row.Top);
-    control->SetBounds(left, top, Scale(row.Left + row.Width) - left,
-                       Scale(row.Top + row.Height) - top);
-  }
 }
 
 template <class T>
@@ -227,7 +122,7 @@ void TfmMain::ChooseChannel(mux::TChannel channel) {
   dlgOpen->Title = mux::TextsOf(channel).ChooserTitle;
   dlgOpen->FileName = "*.wav";
   if (dlgOpen->Execute() && TakeChannelFile(channel, dlgOpen->FileName))
-    Announce(ChosenText(channel));
+    Tell(ChosenText(channel), TWindow::ComesBack);
 }
 
 // A file taken for a channel, from its chooser or dropped on the window; the caller tells
@@ -277,9 +172,8 @@ void TfmMain::btnSaveAsClick(vcl::TObject*) {
     return;
   stMux->SetPathCaption(selection_.ListPath);
   stMux->SetPathHint(selection_.ListPath);
-  stMux->SetAccessibleDescription("");
   UpdateOKButton();
-  Announce("List file: " + vcl::TextOfPath(selection_.ListPath));
+  Tell("List file: " + vcl::TextOfPath(selection_.ListPath), TWindow::ComesBack);
 }
 
 void TfmMain::btnOKClick(vcl::TObject*) {
@@ -296,37 +190,54 @@ void TfmMain::btnCancelClick(vcl::TObject*) {
   Close();
 }
 
-// Names for assistive technology; the speakers also say whether a file is chosen, and how
-// to reach them without a mouse, since the designed window gives them no focus.
+// Names for assistive technology. A screen reader reads the rows: each caption names its
+// field, whose path (or "no file chosen") is its text; the field also says which speaker
+// and key choose it, since the designed window gives the speakers no focus.
 void TfmMain::DescribeControls() {
   for (const TChannelControls& c : ChannelControls()) {
-    (this->*c.PathField)->SetAccessibleName(std::string(c.Spoken) + " file");
+    const std::string speaker = std::string(c.Spoken) + " speaker";
+    const std::string shortcut = "Ctrl+" + std::to_string(mux::IndexOf(c.Channel) + 1);
+    (this->*c.Button)->SetAccessibleName(speaker);
+    (this->*c.Button)->SetAccessibleShortcut(shortcut);
+    vcl::TStaticText* field = this->*c.PathField;
+    field->SetAccessibleName(std::string(c.Spoken) + " file");
+    field->SetAccessibleDescription(speaker + ", " + shortcut);
+    field->SetAccessibleEmptyValue(kNoFileChosen);
+    // Labels by the layout's names; a plain cast, as the Windows program is kept small.
+    static_cast<vcl::TLabel*>(FindComponent(c.Caption))->SetFocusControl(field);
+    static_cast<vcl::TLabel*>(FindComponent(c.Letter))->SetAccessibleHidden(true);
     DescribeChannel(c);
   }
-  // Three words: Orca's window announcement leaves out shorter texts as likely captions.
-  stMux->SetAccessibleName("MUX list file");
-  stMux->SetAccessibleDescription(kNoFileChosen);
+  // Two words: Orca reads a text of three or more that labels nothing with the window.
+  stMux->SetAccessibleName("List file");
+  stMux->SetAccessibleDescription("Save as, Ctrl+S");
+  stMux->SetAccessibleEmptyValue(kNoFileChosen);
   btnSaveAs->SetAccessibleShortcut("Ctrl+S");
   btnSaveAs->SetAccessibleDescription("Ctrl+S: choose where the list file is saved");
+  // Read with the window when it opens; after a choice, what was chosen takes its place.
   SetAccessibleDescription(
       "Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab "
       "moves between Save as, Cancel and OK, Enter presses the focused button, Esc cancels.");
 }
 
+// The speaker's state, with its name and key.
 void TfmMain::DescribeChannel(const TChannelControls& c) {
-  const std::size_t index = mux::IndexOf(c.Channel);
-  const std::string& path = selection_.Paths[index];
-  const std::string speaker = std::string(c.Spoken) + " speaker";
-  const std::string shortcut = "Ctrl+" + std::to_string(index + 1);
-  const std::string description =
-      speaker + ", " + shortcut + ": " + (path.empty() ? kNoFileChosen : vcl::TextOfPath(path));
+  const std::string& path = selection_.Paths[mux::IndexOf(c.Channel)];
   vcl::TSpeedButton* button = this->*c.Button;
-  button->SetAccessibleName(speaker);
-  button->SetAccessibleShortcut(shortcut);
+  const std::string description = button->AccessibleName() + ", " + button->AccessibleShortcut() +
+                                  ": " + (path.empty() ? kNoFileChosen : vcl::TextOfPath(path));
   button->SetAccessibleDescription(description);
   button->SetHint(description);
   (this->*c.PathField)->SetPathHint(path);
-  (this->*c.PathField)->SetAccessibleDescription(path.empty() ? kNoFileChosen : "");
+}
+
+// A choice, told by the window's description, which a screen reader reads first when the
+// window becomes active again. A window that comes back from its chooser is read anew
+// whatever happens; a drop may come while the window is active, and is also announced.
+void TfmMain::Tell(const std::string& text, TWindow window) {
+  SetAccessibleDescription(text);
+  if (window == TWindow::MayStayActive)
+    Announce(text);
 }
 
 // Ctrl+1 to Ctrl+6 choose the channels in their order, Ctrl+S the list file: a way through
@@ -379,7 +290,7 @@ void TfmMain::DropOnSpeaker(mux::TChannel channel, const vcl::TDroppedFile& file
     return;
   }
   if (TakeChannelFile(channel, *file.Path))
-    Announce(ChosenText(channel));
+    Tell(ChosenText(channel), TWindow::MayStayActive);
 }
 
 // All or nothing: a set half taken would leave the user to find out which half.
@@ -396,7 +307,7 @@ void TfmMain::DropStems(const vcl::TFileDrop& drop, std::span<const mux::TStem> 
       taken += (taken.empty() ? "" : ". ") + ChosenText(channel);
   }
   if (!taken.empty())
-    Announce(taken);
+    Tell(taken, TWindow::MayStayActive);
 }
 
 // A whole folder dropped would list hundreds: the box must still fit on the screen.

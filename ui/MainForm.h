@@ -78,6 +78,8 @@ class TfmMain : public vcl::TForm {
   std::string ChosenText(mux::TChannel channel) const;
   void DescribeControls();
   void DescribeChannel(const TChannelControls& c);
+  enum class TWindow { ComesBack, MayStayActive };
+  void Tell(const std::string& text, TWindow window);
   bool FormShortCut(vcl::TKey key, vcl::TShiftState shift);
   void FormDropFiles(const vcl::TFileDrop& drop);
   std::optional<mux::TChannel> SpeakerAt(int x, int y) const;

@@ -44,6 +44,10 @@ class TControl : public TComponent {
   // The key that reaches the control, as assistive technology announces it ("Ctrl+1").
   const std::string& AccessibleShortcut() const { return accessibleShortcut_; }
   void SetAccessibleShortcut(const std::string& shortcut);
+  // Left out of what assistive technology reads, as a part of a drawing that says nothing
+  // the named controls do not (the diagram's letters).
+  bool AccessibleHidden() const { return accessibleHidden_; }
+  void SetAccessibleHidden(bool hidden);
 
   TForm& Owner() const { return owner_; }
   Impl& Native() const { return *impl_; }
@@ -58,6 +62,7 @@ class TControl : public TComponent {
   std::string accessibleName_;
   std::string accessibleDescription_;
   std::string accessibleShortcut_;
+  bool accessibleHidden_ = false;
 };
 
 }  // namespace vcl

@@ -28,11 +28,14 @@ class TForm : public TComponent {
   void SetName(const std::string& name) override;
   std::string Caption() const;
   void SetCaption(const std::string& caption);
-  // What assistive technology reads out when the form opens, after its caption.
+  // What assistive technology reads out, after the caption, when the form opens and each
+  // time it becomes the active window again.
   const std::string& AccessibleDescription() const { return accessibleDescription_; }
   void SetAccessibleDescription(const std::string& description);
   // Tells assistive technology of a change outside the focused control (a program text),
-  // without moving the focus: a screen reader says it once.
+  // without moving the focus: a screen reader says it once. One made while another window
+  // is active (a chooser, a file manager) is best also in the description, which is read
+  // when the form comes back; where a screen reader reads that, a backend says no more.
   void Announce(const std::string& text);
 
   // The area inside the frame, in screen pixels; the form cannot be resized.

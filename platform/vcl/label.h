@@ -23,6 +23,11 @@ class TLabel : public TControl {
   // Places the label; an auto-sized one then fits its text again.
   void SetBounds(int left, int top, int width, int height) override;
 
+  // The control that the label names: assistive technology hears the label as that
+  // control's label, and no longer as a text of its own.
+  TControl* FocusControl() const { return focusControl_; }
+  void SetFocusControl(TControl* control);
+
  private:
   void AdjustSize();
   // The caption's width in the form's font, in pixels; each backend measures it.
@@ -30,6 +35,7 @@ class TLabel : public TControl {
 
   TAlignment alignment_ = TAlignment::taLeftJustify;
   bool autoSize_ = true;
+  TControl* focusControl_ = nullptr;
 };
 
 }  // namespace vcl

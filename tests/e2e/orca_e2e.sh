@@ -121,41 +121,77 @@ expect_after 0 "Screen reader on."
 folder="$work/a folder whose name runs the path past the right edge of its field"
 mkdir "$folder"
 printf 'RIFF' >"$folder/lf.wav"
+printf 'RIFF' >"$folder/cf.wav"
 (cd "$folder" && exec "$program") >"$work/program.log" 2>&1 &
 pids+=($!)
 started=$SECONDS
 
-# The window: every field by name, the keys, then the focused button.
-expect_after 0 "Vessiro MUX Wizard dialog Left front file Center front file Right front file\
- Left surround file Right surround file Low frequency effects file MUX list file." \
-  "Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab moves\
- between Save as, Cancel and OK, Enter presses the focused button, Esc cancels." \
-  "Cancel push button."
+# The window with the way through it, then the focused button.
+expect_after 0 "Vessiro MUX Wizard dialog Ctrl+1 to Ctrl+6 choose the files of the six speakers,\
+ Ctrl+S the list file; Tab moves between Save as, Cancel and OK, Enter presses the focused\
+ button, Esc cancels." "Cancel push button."
 
-# A chooser answered by typing a name; $1 the keys that open it, $2 its title, $3 the name.
+# A chooser answered by typing a name; $1 the keys that open it, $2 its title, $3 the name;
+# $4, if given, runs while the name is typed and is ended once the chooser has closed.
 answer_chooser() {
-  local since
+  local since busy=
   since=$(heard)
   key "$1"
   expect_after "$since" "$2 dialog Files of type:" "File name: text."
+  if [[ -n ${4:-} ]]; then
+    "$4" &
+    busy=$!
+    pids+=("$busy")
+  fi
   key ctrl+a
   xdotool type --delay 150 "$3"
   key Return
+  [[ -z $busy ]] || kill "$busy"
 }
 
-# A file picked for a channel: its name and its path, said after Orca has read the window
-# that is back (a speech engine cuts off what is being said for what comes next).
-announced() {  # text
-  wait_for 60 said_in_order "$n" "Cancel push button." "$1" ||
-    fail "Orca did not say \"$1\" after the window's focus"
+# What Orca said after the last key it echoed (a line that ends in a space: "return ",
+# or under load an earlier key whose echo came last), up to the choice: the words a user
+# hears before the choice once the chooser has closed, and a few more where echoes are late.
+words_before() {  # text
+  spoken | awk -v text="$1" '
+    / $/ { heard = ""; next }
+    { at = index($0, text); if (at) { heard = heard " " substr($0, 1, at - 1); found = 1; exit }
+      heard = heard " " $0 }
+    END { if (!found) exit 1; print split(heard, words, " ") }'
 }
+# The choice first: the window that is back names it within its first few words, then the
+# focused button.
+back_with() {  # text, said after the window's name
+  wait_for 60 said_after "$n" "Vessiro MUX Wizard dialog $1." ||
+    fail "Orca did not say \"Vessiro MUX Wizard dialog $1.\" when the window came back"
+  expect_after "$n" "Cancel push button."
+  local count
+  count=$(words_before "$1")
+  echo "words before \"${1%%:*}\": $count"
+  ((count <= 10)) || fail "$count words before \"$1\""
+}
+
 n=$(heard)
 answer_chooser ctrl+1 "Select WAV file for Left Front channel" lf
-announced "notification Left front file: $folder/lf.wav."
+back_with "Left front file: $folder/lf.wav"
+
+# The same while the chooser's folder changes every 10 ms, as it does beside a build: the
+# chooser then floods Orca with events, and Orca drops what does not come from the focus.
+churn() {
+  while :; do
+    : >"$folder/churn.wav"
+    sleep 0.01
+    rm -f "$folder/churn.wav"
+    sleep 0.01
+  done
+}
+n=$(heard)
+answer_chooser ctrl+2 "Select WAV file for Center Front channel" cf churn
+back_with "Center front file: $folder/cf.wav"
 
 n=$(heard)
 answer_chooser ctrl+s "Vessiro MUX list file" out
-announced "notification List file: $folder/out.mux."
+back_with "List file: $folder/out.mux"
 
 # "Save as:" says its key when it takes the focus, and when asked where the focus is.
 n=$(heard)
@@ -165,26 +201,17 @@ n=$(heard)
 key KP_Enter  # where am I
 expect_after "$n" "Save as: push button Ctrl+S: choose where the list file is saved."
 
-# Flat review, line by line from the top: the chosen path, and "no file chosen" where there
-# is none, in the fields and on the speakers with their keys; from the bottom up to the list
-# file's row.
+# Flat review from the top, line by line: one line a row, each path once, no letters of the
+# drawing.
+review=("Left front: $folder/lf.wav" "Center front: $folder/cf.wav" "Right front: no file chosen"
+  "Left surround: no file chosen" "Right surround: no file chosen" "LFE: no file chosen"
+  "Save as: $folder/out.mux" "OK Cancel")
 n=$(heard)
 key Insert+KP_Home
-expect_after "$n" "LF CF RF"
-for line in "Left front: $folder/lf.wav" \
-  "Left front speaker, Ctrl+1: $folder/lf.wav Center front speaker, Ctrl+2: no file chosen\
- Right front speaker, Ctrl+3: no file chosen" \
-  "Center front: no file chosen"; do
+expect_after "$n" "${review[0]}"
+for line in "${review[@]:1}"; do
   n=$(heard)
   key KP_Page_Up
-  expect_after "$n" "$line"
-done
-n=$(heard)
-key Insert+KP_Page_Up
-expect_after "$n" "OK Cancel"
-for line in "LS RS" "Save as: $folder/out.mux"; do
-  n=$(heard)
-  key KP_Home
   expect_after "$n" "$line"
 done
 

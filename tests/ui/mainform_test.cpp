@@ -413,16 +413,19 @@ struct Spoken {
   const char* speaker;
   const char* shortcut;
   const char* field;
+  const char* caption;  // the row's caption
+  const char* letter;   // the speaker's letters on the diagram
 };
 
 TEST_F(MainForm, SpeakersAndPathFieldsTellTheirNameStateAndShortcut) {
   const Spoken kSpoken[] = {
-      {"LF", "Left front speaker", "Ctrl+1", "Left front file"},
-      {"CF", "Center front speaker", "Ctrl+2", "Center front file"},
-      {"RF", "Right front speaker", "Ctrl+3", "Right front file"},
-      {"LS", "Left surround speaker", "Ctrl+4", "Left surround file"},
-      {"RS", "Right surround speaker", "Ctrl+5", "Right surround file"},
-      {"LFE", "Low frequency effects speaker", "Ctrl+6", "Low frequency effects file"},
+      {"LF", "Left front speaker", "Ctrl+1", "Left front file", "lblLF", "Label6"},
+      {"CF", "Center front speaker", "Ctrl+2", "Center front file", "Label1", "Label7"},
+      {"RF", "Right front speaker", "Ctrl+3", "Right front file", "Label2", "Label8"},
+      {"LS", "Left surround speaker", "Ctrl+4", "Left surround file", "Label3", "Label9"},
+      {"RS", "Right surround speaker", "Ctrl+5", "Right surround file", "Label4", "Label10"},
+      {"LFE", "Low frequency effects speaker", "Ctrl+6", "Low frequency effects file", "Label5",
+       "Label11"},
   };
   auto check = [&](const Spoken& row, const std::string& path) {
     SCOPED_TRACE(row.code);
@@ -433,16 +436,22 @@ TEST_F(MainForm, SpeakersAndPathFieldsTellTheirNameStateAndShortcut) {
     EXPECT_EQ(button.AccessibleDescription(), description);
     EXPECT_EQ(button.AccessibleShortcut(), row.shortcut);
     EXPECT_EQ(button.Hint(), description);
+    // The row that a screen reader reads: its caption names the field, which says which
+    // speaker and key choose it, and reads "no file chosen" while it is empty.
     const auto& field = Find<TStaticText>(std::string("st") + row.code);
     EXPECT_EQ(field.AccessibleName(), row.field);
     EXPECT_EQ(field.Hint(), path);  // the whole path, which the field may cut off
-    // Read in the empty field's place.
-    EXPECT_EQ(field.AccessibleDescription(), path.empty() ? "no file chosen" : "");
+    EXPECT_EQ(field.AccessibleDescription(), std::string(row.speaker) + ", " + row.shortcut);
+    EXPECT_EQ(field.AccessibleEmptyValue(), "no file chosen");
+    EXPECT_EQ(Find<TLabel>(row.caption).FocusControl(), &field);
+    // The diagram's letter says nothing that the speaker's row does not.
+    EXPECT_TRUE(Find(row.letter).AccessibleHidden());
   };
   for (const Spoken& row : kSpoken)
     check(row, "");
-  EXPECT_EQ(Find("stMux").AccessibleName(), "MUX list file");
-  EXPECT_EQ(Find("stMux").AccessibleDescription(), "no file chosen");
+  EXPECT_EQ(Find("stMux").AccessibleName(), "List file");
+  EXPECT_EQ(Find("stMux").AccessibleDescription(), "Save as, Ctrl+S");
+  EXPECT_EQ(Find<TStaticText>("stMux").AccessibleEmptyValue(), "no file chosen");
   EXPECT_EQ(Find("stMux").Hint(), "");
   // Read when the window opens: the only way to learn the keys without a mouse.
   EXPECT_EQ(form_->AccessibleDescription(),
@@ -454,7 +463,10 @@ TEST_F(MainForm, SpeakersAndPathFieldsTellTheirNameStateAndShortcut) {
   for (const Spoken& row : kSpoken)
     check(row, folder_.Path(std::string(row.code) + ".wav"));
   EXPECT_EQ(Find("stMux").Hint(), folder_.Path("out.mux"));
-  EXPECT_EQ(Find("stMux").AccessibleDescription(), "");
+  // Read when the window comes back from a chooser: what was chosen, first.
+  EXPECT_EQ(form_->AccessibleDescription(), "List file: " + folder_.Path("out.mux"));
+  Choose("sbtRS", folder_.Path("RS.wav"));
+  EXPECT_EQ(form_->AccessibleDescription(), "Right surround file: " + folder_.Path("RS.wav"));
 }
 
 class ChannelChoice : public MainForm, public testing::WithParamInterface<ChannelRow> {};
@@ -613,7 +625,8 @@ class FileDrop : public MainForm {
 struct SpeakerDrop {
   const char* name;
   const char* code;
-  int x, y;  // a point of the speaker's square or of its row's path field
+  const char* told;  // how a screen reader is told of the file
+  int x, y;          // a point of the speaker's square or of its row's path field
 };
 
 class DropOnASpeaker : public FileDrop, public testing::WithParamInterface<SpeakerDrop> {};
@@ -626,20 +639,25 @@ TEST_P(DropOnASpeaker, TakesOneFileAsItsChooserWouldWhateverItsName) {
   EXPECT_TRUE(chooser_.runs.empty());
   ExpectOnlyChosen(code, take);
   EXPECT_EQ(Find("st" + code).Hint(), take);
+  EXPECT_EQ(form_->AccessibleDescription(), GetParam().told + take);
   EXPECT_FALSE(OKEnabled());
   EXPECT_EQ(folder_.Read("Mix.Rs.wav"), "RIFF");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MainForm, DropOnASpeaker,
-    testing::Values(SpeakerDrop{"LFSquare", "LF", 24, 40}, SpeakerDrop{"CFSquare", "CF", 88, 40},
-                    SpeakerDrop{"RFSquare", "RF", 152, 40}, SpeakerDrop{"LSSquare", "LS", 24, 168},
-                    SpeakerDrop{"RSSquare", "RS", 152, 168},
-                    SpeakerDrop{"LFESquare", "LFE", 88, 104},
-                    SpeakerDrop{"LFSquareTopLeft", "LF", 8, 24},
-                    SpeakerDrop{"RSSquareBottomRight", "RS", 168, 184},
-                    SpeakerDrop{"LFField", "LF", 400, 24}, SpeakerDrop{"RSField", "RS", 264, 112},
-                    SpeakerDrop{"LFEFieldRightEnd", "LFE", 584, 152}),
+    testing::Values(SpeakerDrop{"LFSquare", "LF", "Left front file: ", 24, 40},
+                    SpeakerDrop{"CFSquare", "CF", "Center front file: ", 88, 40},
+                    SpeakerDrop{"RFSquare", "RF", "Right front file: ", 152, 40},
+                    SpeakerDrop{"LSSquare", "LS", "Left surround file: ", 24, 168},
+                    SpeakerDrop{"RSSquare", "RS", "Right surround file: ", 152, 168},
+                    SpeakerDrop{"LFESquare", "LFE", "Low frequency effects file: ", 88, 104},
+                    SpeakerDrop{"LFSquareTopLeft", "LF", "Left front file: ", 8, 24},
+                    SpeakerDrop{"RSSquareBottomRight", "RS", "Right surround file: ", 168, 184},
+                    SpeakerDrop{"LFField", "LF", "Left front file: ", 400, 24},
+                    SpeakerDrop{"RSField", "RS", "Right surround file: ", 264, 112},
+                    SpeakerDrop{"LFEFieldRightEnd", "LFE", "Low frequency effects file: ", 584,
+                                152}),
     [](const auto& row) { return std::string(row.param.name); });
 
 class StemsDropped : public FileDrop, public testing::WithParamInterface<DropPoint> {};
@@ -653,6 +671,11 @@ TEST_P(StemsDropped, FillAllSixByTheirNamesAndOKWritesThemInOrder) {
     EXPECT_EQ(PathShown(std::string("st") + kCodes[i]), stems[i]) << kCodes[i];
     EXPECT_TRUE(Filled(std::string("sh") + kCodes[i])) << kCodes[i];
   }
+  // Told at once, all six, in the list's order.
+  EXPECT_EQ(form_->AccessibleDescription(),
+            "Left front file: " + stems[0] + ". Center front file: " + stems[1] +
+                ". Right front file: " + stems[2] + ". Left surround file: " + stems[3] +
+                ". Right surround file: " + stems[4] + ". Low frequency effects file: " + stems[5]);
   EXPECT_FALSE(OKEnabled());
   EXPECT_EQ(folder_.Read("out.mux"), "<missing>");
 
@@ -685,6 +708,8 @@ TEST_F(FileDrop, FewerStemsFillTheirChannelsAndKeepTheOthers) {
   EXPECT_TRUE(box_.shown.empty());
   EXPECT_EQ(PathShown("stLF"), left);
   EXPECT_EQ(PathShown("stRF"), right);
+  EXPECT_EQ(form_->AccessibleDescription(),
+            "Left front file: " + left + ". Right front file: " + right);
   EXPECT_EQ(PathShown("stLFE"), folder_.Path("boom.wav"));
   EXPECT_EQ(PathShown("stCF"), center);
   EXPECT_EQ(PathShown("stLS"), "");
@@ -714,6 +739,7 @@ TEST_F(FileDrop, ASetThatCannotBePlacedChangesNothingAndSaysWhy) {
   EXPECT_EQ(PathShown("stLF"), folder_.Path("first.wav"));
   EXPECT_EQ(PathShown("stCF"), "");
   EXPECT_FALSE(Filled("shCF"));
+  EXPECT_EQ(form_->AccessibleDescription(), "Left front file: " + folder_.Path("first.wav"));
   EXPECT_TRUE(form_->Visible());
   EXPECT_EQ(folder_.Read("old.mux"), "C:\\a.wav\r\n");
 }

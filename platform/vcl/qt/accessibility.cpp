@@ -1,6 +1,5 @@
 #include "platform/vcl/qt/accessibility.h"
 
-#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
@@ -16,15 +15,64 @@ namespace vcl {
 namespace {
 
 constexpr char kKindProperty[] = "vclAccessibleKind";
+constexpr char kLeftOutProperty[] = "vclAccessibleLeftOut";
+constexpr char kEmptyValueProperty[] = "vclAccessibleEmptyValue";
 
 bool IsKind(const QObject* object, TAccessibleKind kind) {
   const QVariant value = object->property(kKindProperty);
   return value.isValid() && value.toInt() == int(kind);
 }
 
+// Says what the form tells assistive technology of on its own: an announcement while the
+// form is active, and that its description may have changed each time it loses the
+// activation. A screen reader reads the description with the window when it comes back;
+// a cached copy would be the one from before the change when the window comes back before
+// the change's own event has reached the reader, as it can after a chooser.
+class FormVoice : public QObject {
+ public:
+  explicit FormVoice(QWidget* form) : QObject(form) { form->installEventFilter(this); }
+
+  // The form's own, made when a screen reader first asks about the form or is told.
+  static FormVoice* Of(QWidget* form) {
+    for (QObject* child : form->children()) {
+      if (auto* voice = dynamic_cast<FormVoice*>(child))
+        return voice;
+    }
+    return new FormVoice(form);
+  }
+
+  const QString& Text() const { return text_; }
+
+  void Say(const QString& text) {
+    text_ = text;
+    // After the events that Qt sends for the change itself.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          QAccessibleEvent shown(this, QAccessible::ObjectShow);
+          QAccessible::updateAccessibility(&shown);
+        },
+        Qt::QueuedConnection);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowDeactivate && QAccessible::isActive()) {
+      QAccessibleEvent changed(watched, QAccessible::DescriptionChanged);
+      QAccessible::updateAccessibility(&changed);
+    }
+    return false;
+  }
+
+ private:
+  QString text_;
+};
+
 class FormAccessible : public QAccessibleWidget {
  public:
-  explicit FormAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Dialog) {}
+  explicit FormAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Dialog) {
+    FormVoice::Of(form);
+  }
 
   int childCount() const override { return int(Children().size()); }
 
@@ -44,18 +92,20 @@ class FormAccessible : public QAccessibleWidget {
     QList<QObject*> children;
     for (QObject* object : widget()->children()) {
       if (object->isWidgetType() && !static_cast<QWidget*>(object)->isWindow() &&
-          !IsKind(object, TAccessibleKind::Drawing))
+          !object->property(kLeftOutProperty).toBool())
         children << object;
     }
     return children;
   }
 };
 
-// Read as one line of text, as a screen reader's review reads a read-only field; each
-// character stands where the widget's font would draw it from the left, cut at its edge.
-class LineAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// A path field, read as one line of text as a screen reader's review reads a read-only
+// field: the path, or while there is none what stands in its place. Each character stands
+// where the field's font would draw it from the left, cut at its edge.
+class PathFieldAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
-  LineAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+  explicit PathFieldAccessible(QWidget* field)
+      : QAccessibleWidget(field, QAccessible::StaticText) {}
 
   void* interface_cast(QAccessible::InterfaceType t) override {
     if (t == QAccessible::TextInterface)
@@ -63,7 +113,11 @@ class LineAccessible : public QAccessibleWidget, public QAccessibleTextInterface
     return QAccessibleWidget::interface_cast(t);
   }
 
-  QString text(QAccessible::Text t) const override { return QAccessibleWidget::text(t); }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value)
+      return Label()->text();
+    return QAccessibleWidget::text(t);
+  }
   QString text(int startOffset, int endOffset) const override {
     return Line().mid(startOffset, endOffset - startOffset);
   }
@@ -108,96 +162,19 @@ class LineAccessible : public QAccessibleWidget, public QAccessibleTextInterface
     return {};
   }
 
- protected:
-  virtual QString Line() const = 0;
-};
-
-// The path, or while there is none the field's description (what stands in its place).
-class PathFieldAccessible : public LineAccessible {
- public:
-  explicit PathFieldAccessible(QWidget* field) : LineAccessible(field, QAccessible::StaticText) {}
-
-  QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value)
-      return Label()->text();
-    return LineAccessible::text(t);
-  }
-
- protected:
-  QString Line() const override {
-    const QString path = Label()->text();
-    return path.isEmpty() ? Label()->accessibleDescription() : path;
-  }
-
  private:
   const QLabel* Label() const { return static_cast<const QLabel*>(widget()); }
-};
-
-// A button that never takes the focus, so its description (its state and key) would never
-// be heard: review reads the description as its text.
-class DescribedButtonAccessible : public LineAccessible {
- public:
-  explicit DescribedButtonAccessible(QWidget* button)
-      : LineAccessible(button, QAccessible::Button) {}
-
-  QStringList actionNames() const override { return {pressAction()}; }
-  void doAction(const QString& action) override {
-    if (action == pressAction() && widget()->isEnabled())
-      static_cast<QAbstractButton*>(widget())->click();
+  QString Line() const {
+    const QString path = Label()->text();
+    return path.isEmpty() ? widget()->property(kEmptyValueProperty).toString() : path;
   }
-  QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
- protected:
-  QString Line() const override { return widget()->accessibleDescription(); }
-};
-
-// The text waits until its form is the active window again: a chooser that has just
-// closed gives the focus back after its caller has gone on, and the screen reader then
-// reads the whole window, which would cut the words short.
-class Announcement : public QObject {
- public:
-  explicit Announcement(QWidget* form) : QObject(form) { form->installEventFilter(this); }
-
-  const QString& Text() const { return text_; }
-
-  void Say(const QString& text) {
-    text_ = text;
-    pending_ = true;
-    if (static_cast<QWidget*>(parent())->isActiveWindow())
-      SayLater();
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::WindowActivate && pending_)
-      SayLater();
-    return false;
-  }
-
- private:
-  // After the events that the activation itself sends, the focus among them.
-  void SayLater() {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          if (!pending_)
-            return;
-          pending_ = false;
-          QAccessibleEvent shown(this, QAccessible::ObjectShow);
-          QAccessible::updateAccessibility(&shown);
-        },
-        Qt::QueuedConnection);
-  }
-
-  QString text_;
-  bool pending_ = false;
 };
 
 // Says its text once each time it is shown: the one way to a screen reader's ear, on this
 // Qt, that does not move the focus (Orca speaks a notification that shows).
 class AnnouncementAccessible : public QAccessibleObject {
  public:
-  explicit AnnouncementAccessible(Announcement* announcement) : QAccessibleObject(announcement) {}
+  explicit AnnouncementAccessible(FormVoice* voice) : QAccessibleObject(voice) {}
 
   // Hung under the application, not the form: Orca says a new object's ancestors first,
   // and the form's would read the whole window out again before the text.
@@ -210,7 +187,7 @@ class AnnouncementAccessible : public QAccessibleObject {
   QAccessible::Role role() const override { return QAccessible::Notification; }
   QAccessible::State state() const override { return {}; }
   QString text(QAccessible::Text t) const override {
-    return t == QAccessible::Name ? static_cast<const Announcement*>(object())->Text() : QString();
+    return t == QAccessible::Name ? static_cast<const FormVoice*>(object())->Text() : QString();
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override { return {}; }
@@ -219,8 +196,8 @@ class AnnouncementAccessible : public QAccessibleObject {
 QAccessibleInterface* Interface(const QString&, QObject* object) {
   if (object == nullptr)
     return nullptr;
-  if (auto* announcement = dynamic_cast<Announcement*>(object))
-    return new AnnouncementAccessible(announcement);
+  if (auto* voice = dynamic_cast<FormVoice*>(object))
+    return new AnnouncementAccessible(voice);
   if (!object->isWidgetType())
     return nullptr;
   auto* widget = static_cast<QWidget*>(object);
@@ -228,9 +205,6 @@ QAccessibleInterface* Interface(const QString&, QObject* object) {
     return new FormAccessible(widget);
   if (IsKind(object, TAccessibleKind::TextAsValue) && qobject_cast<QLabel*>(widget) != nullptr)
     return new PathFieldAccessible(widget);
-  if (IsKind(object, TAccessibleKind::DescribedButton) &&
-      qobject_cast<QAbstractButton*>(widget) != nullptr)
-    return new DescribedButtonAccessible(widget);
   return nullptr;
 }
 
@@ -243,18 +217,20 @@ void SetAccessibleKind(QWidget* widget, TAccessibleKind kind) {
   widget->setProperty(kKindProperty, int(kind));
 }
 
+void LeaveOutOfAccessibility(QWidget* widget, bool leftOut) {
+  widget->setProperty(kLeftOutProperty, leftOut);
+}
+
+void SetAccessibleEmptyValue(QWidget* field, const QString& text) {
+  field->setProperty(kEmptyValueProperty, text);
+}
+
 void Announce(QWidget* form, const QString& text) {
-  // Made only once a screen reader listens: without one nothing is built or sent.
-  if (!QAccessible::isActive() || text.isEmpty())
+  // Made only once a screen reader listens: without one nothing is built or sent. A form
+  // that is not active is read anew by the screen reader when it comes back.
+  if (!QAccessible::isActive() || text.isEmpty() || !form->isActiveWindow())
     return;
-  Announcement* announcement = nullptr;
-  for (QObject* child : form->children()) {
-    if ((announcement = dynamic_cast<Announcement*>(child)) != nullptr)
-      break;
-  }
-  if (announcement == nullptr)
-    announcement = new Announcement(form);
-  announcement->Say(text);
+  FormVoice::Of(form)->Say(text);
 }
 
 }  // namespace vcl

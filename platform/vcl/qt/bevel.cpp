@@ -13,7 +13,7 @@ class BevelWidget : public QWidget {
  public:
   explicit BevelWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    SetAccessibleKind(this, TAccessibleKind::Drawing);
+    LeaveOutOfAccessibility(this);
   }
 
  protected:

@@ -1,5 +1,6 @@
 #include "platform/vcl/control.h"
 
+#include "platform/vcl/qt/accessibility.h"
 #include "platform/vcl/qt/qt_widgets.h"
 
 namespace vcl {
@@ -77,6 +78,13 @@ void TControl::SetAccessibleShortcut(const std::string& shortcut) {
   // Kept only: Qt announces a button's key binding from a real shortcut of the button,
   // which would bypass the form's own shortcut rule; the description says it instead.
   accessibleShortcut_ = shortcut;
+}
+
+void TControl::SetAccessibleHidden(bool hidden) {
+  if (hidden == accessibleHidden_)
+    return;
+  accessibleHidden_ = hidden;
+  LeaveOutOfAccessibility(impl_->widget, hidden);
 }
 
 }  // namespace vcl

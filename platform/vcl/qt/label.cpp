@@ -44,4 +44,12 @@ int TLabel::TextWidth() const {
   return QFontMetrics(Label(*this)->font()).horizontalAdvance(Label(*this)->text());
 }
 
+// Qt tells a screen reader which label names a widget by the label's buddy.
+void TLabel::SetFocusControl(TControl* control) {
+  if (control == focusControl_)
+    return;
+  focusControl_ = control;
+  Label(*this)->setBuddy(control != nullptr ? QtWidget(*control) : nullptr);
+}
+
 }  // namespace vcl

@@ -14,7 +14,7 @@ class ShapeWidget : public QWidget {
  public:
   ShapeWidget(QWidget* parent, const TShape& shape) : QWidget(parent), shape_(shape) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    SetAccessibleKind(this, TAccessibleKind::Drawing);
+    LeaveOutOfAccessibility(this);
   }
 
  protected:

@@ -34,7 +34,10 @@ TSpeedButton::TSpeedButton(TForm& owner)
   auto* button = static_cast<QToolButton*>(QtWidget(*this));
   button->setAutoRaise(true);  // repaints on hover
   button->setFocusPolicy(Qt::NoFocus);
-  SetAccessibleKind(button, TAccessibleKind::DescribedButton);
+  // Orca reviews a window by the objects of its tree, where a button that shows no text
+  // would be a line of its own, apart from its row; each row's field names its speaker and
+  // key instead.
+  LeaveOutOfAccessibility(button);
   QObject::connect(button, &QToolButton::clicked, button, [this] {
     if (OnClick)
       OnClick(this);

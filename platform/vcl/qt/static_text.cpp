@@ -43,4 +43,11 @@ void TStaticText::SetPathCaption(const std::string& path) {
   SetCaption(path);
 }
 
+void TStaticText::SetAccessibleEmptyValue(const std::string& text) {
+  if (text == accessibleEmptyValue_)
+    return;
+  accessibleEmptyValue_ = text;
+  vcl::SetAccessibleEmptyValue(Label(*this), QString::fromLocal8Bit(text));
+}
+
 }  // namespace vcl

@@ -214,6 +214,8 @@ class AccessibleWindow final : public IAccessible {
       state->lVal |= STATE_SYSTEM_READONLY;
     if (!facts->Focusable)
       state->lVal &= ~STATE_SYSTEM_FOCUSABLE;
+    if (facts->Invisible)
+      state->lVal |= STATE_SYSTEM_INVISIBLE;
     return result;
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {

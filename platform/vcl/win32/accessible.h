@@ -24,6 +24,8 @@ struct TAccessibleFacts {
   bool ReadOnly = false;
   // The system calls every enabled window focusable, also one that never takes the focus.
   bool Focusable = true;
+  // A part of a drawing that screen readers pass over.
+  bool Invisible = false;
 };
 
 // The native side of a control or of the form, asked afresh at every question: a screen

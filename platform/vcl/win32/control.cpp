@@ -47,6 +47,7 @@ win32::TAccessibleFacts TControl::Impl::AccessibleFacts() const {
   facts.Description = control_->AccessibleDescription();
   facts.KeyboardShortcut = control_->AccessibleShortcut();
   facts.Focusable = control_->TabStop();
+  facts.Invisible = control_->AccessibleHidden();
   return facts;
 }
 
@@ -150,16 +151,22 @@ void TControl::SetAccessibleName(const std::string& name) {
 void TControl::SetAccessibleDescription(const std::string& description) {
   if (description == accessibleDescription_)
     return;
-  const std::string before = impl_->AccessibleFacts().Description;
   accessibleDescription_ = description;
-  // A screen reader that shows the control learns of its new state. A path field reads
-  // its description only as its value while empty: what it describes stays as it was.
-  if (impl_->Handle() != nullptr && impl_->AccessibleFacts().Description != before)
+  // A screen reader that shows the control learns of its new state.
+  if (impl_->Handle() != nullptr)
     NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, impl_->Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TControl::SetAccessibleShortcut(const std::string& shortcut) {
   accessibleShortcut_ = shortcut;
+}
+
+void TControl::SetAccessibleHidden(bool hidden) {
+  accessibleHidden_ = hidden;
+  // The system's own controls (a label's STATIC) then answer with our object, which adds
+  // that screen readers pass the window over.
+  if (hidden && impl_->Handle() != nullptr)
+    win32::AnswerScreenReaders(impl_->Handle());
 }
 
 }  // namespace vcl

@@ -59,4 +59,10 @@ int TLabel::TextWidth() const {
                        win32::WideFromUtf8(Native().Text));
 }
 
+// Kept only: MSAA has no relation between a label and a control, and each path field
+// answers with a name of its own.
+void TLabel::SetFocusControl(TControl* control) {
+  focusControl_ = control;
+}
+
 }  // namespace vcl

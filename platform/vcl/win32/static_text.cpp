@@ -6,8 +6,6 @@
 #include <oleacc.h>
 // clang-format on
 
-#include <utility>
-
 #include "platform/vcl/form.h"
 #include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
@@ -31,8 +29,7 @@ class StaticTextImpl : public TControl::Impl {
     // The system's object would answer "client" for a STATIC.
     facts.Role = ROLE_SYSTEM_STATICTEXT;
     facts.PathValue = Text;
-    // A field's description is what it reads while empty, never said beside its path.
-    facts.EmptyValue = std::exchange(facts.Description, "");
+    facts.EmptyValue = static_cast<const TStaticText&>(Control()).AccessibleEmptyValue();
     facts.ReadOnly = true;
     return facts;
   }
@@ -58,6 +55,11 @@ void TStaticText::SetPathCaption(const std::string& path) {
     return;
   Native().SetText(path, win32::WideFromCodePage(path));
   NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, Native().Handle(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+// Read afresh at every question, and set before a screen reader could have asked.
+void TStaticText::SetAccessibleEmptyValue(const std::string& text) {
+  accessibleEmptyValue_ = text;
 }
 
 }  // namespace vcl

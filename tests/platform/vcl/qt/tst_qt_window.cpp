@@ -55,6 +55,11 @@ std::unique_ptr<ModalHandler> CloseNextBox(BoxSeen& seen) {
   });
 }
 
+// What a screen reader reads with the window when it comes back to it.
+QString WindowDescription(QWidget* window) {
+  return QAccessible::queryAccessibleInterface(window)->text(QAccessible::Description);
+}
+
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -85,6 +90,7 @@ class TestQtWindow : public QObject {
   void choosersKeepNoStateBetweenRuns();
   void okFailureShowsTheErrorBoxAndKeepsEverything();
   void fileDroppedOnASpeakerBlackensItsSquare();
+  void stemsDroppedAreToldAllAtOnce();
   void remoteAddressIsRefusedWithItsReason();
   void accessibilityTreeNamesEveryControl();
   void diagramKeepsItsContrastUnderADarkPalette();
@@ -623,6 +629,7 @@ void TestQtWindow::fileDroppedOnASpeakerBlackensItsSquare() {
   const QPoint onSquare = Find("sbtRS")->geometry().center();
   QVERIFY(DropUrls(Window()->windowHandle(), onSquare, {QUrl::fromLocalFile(take)}));
   QTRY_COMPARE(Find<QLabel>("stRS")->text(), take);
+  QCOMPARE(WindowDescription(Window()), "Right surround file: " + take);
   QCOMPARE(PixelAtCentreOf("shRS"), QColor(Qt::black));
   QCOMPARE(PixelAtCentreOf("shLS"), Window()->palette().color(QPalette::Button));
 }
@@ -654,13 +661,14 @@ struct AccessibleRow {
   QString description;
   QString value;
   bool disabled;
-  QString text;  // what the text interface reads, for those that have one
+  QString text;        // what the text interface reads, for those that have one
+  QString labelledBy;  // the object whose text labels it
   bool operator==(const AccessibleRow&) const = default;
 };
 
 QDebug operator<<(QDebug debug, const AccessibleRow& row) {
   return debug << row.object << row.role << row.name << row.description << row.value << row.disabled
-               << row.text;
+               << row.text << row.labelledBy;
 }
 
 QList<AccessibleRow> AccessibleTree(QWidget* window) {
@@ -668,13 +676,16 @@ QList<AccessibleRow> AccessibleTree(QWidget* window) {
   QAccessibleInterface* form = QAccessible::queryAccessibleInterface(window);
   auto rowOf = [](QAccessibleInterface* node) {
     QAccessibleTextInterface* text = node->textInterface();
-    return AccessibleRow{node->object()->objectName(),
-                         node->role(),
-                         node->text(QAccessible::Name),
-                         node->text(QAccessible::Description),
-                         node->text(QAccessible::Value),
-                         bool(node->state().disabled),
-                         text != nullptr ? text->text(0, text->characterCount()) : QString()};
+    const auto labels = node->relations(QAccessible::Label);
+    return AccessibleRow{
+        node->object()->objectName(),
+        node->role(),
+        node->text(QAccessible::Name),
+        node->text(QAccessible::Description),
+        node->text(QAccessible::Value),
+        bool(node->state().disabled),
+        text != nullptr ? text->text(0, text->characterCount()) : QString(),
+        labels.isEmpty() ? QString() : labels.first().first->object()->objectName()};
   };
   rows << rowOf(form);
   for (int i = 0; i < form->childCount(); ++i)
@@ -701,78 +712,55 @@ double Contrast(const QColor& a, const QColor& b) {
 void TestQtWindow::accessibilityTreeNamesEveryControl() {
   using R = QAccessible::Role;
   const QString none;
-  const QString noFile = QStringLiteral(": no file chosen");
-  // Never focused, so review reads the description as the speaker's text.
-  auto speaker = [&](const char* code, const char* name, int key) {
-    const QString description = QStringLiteral("%1 speaker, Ctrl+%2").arg(name).arg(key) + noFile;
-    return AccessibleRow{QStringLiteral("sbt") + code,
-                         R::Button,
-                         QStringLiteral("%1 speaker").arg(name),
-                         description,
-                         none,
-                         false,
-                         description};
+  // A row: its caption labels its field, which reads "no file chosen" while it is empty and
+  // says which speaker and key choose it.
+  auto caption = [&](const char* object, const char* text) {
+    return AccessibleRow{object, R::StaticText, text, none, none, false, none, none};
   };
-  // Read in review as a line of text, which tells "no file chosen" while the field is empty.
-  auto field = [&](const char* code, const char* name) {
+  auto field = [&](const char* code, const char* name, const char* chooser, const char* label) {
     return AccessibleRow{QStringLiteral("st") + code,
                          R::StaticText,
                          name,
-                         "no file chosen",
+                         chooser,
                          none,
                          false,
-                         "no file chosen"};
+                         "no file chosen",
+                         label};
   };
-  auto label = [&](const char* object, const char* text) {
-    return AccessibleRow{object, R::StaticText, text, none, none, false, none};
-  };
-  // The drawings (the room, the six squares) and the rule are left out.
+  // The drawings (the room, the squares, the speakers' buttons over them, their letters)
+  // and the rule are left out.
   QList<AccessibleRow> expected = {
       {"fmMain", R::Dialog, "Vessiro MUX Wizard",
        "Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab moves "
        "between Save as, Cancel and OK, Enter presses the focused button, Esc cancels.",
-       none, false, none},
-      label("lblLF", "Left front:"),
-      label("Label1", "Center front:"),
-      label("Label2", "Right front:"),
-      label("Label3", "Left surround:"),
-      label("Label4", "Right surround:"),
-      label("Label5", "LFE:"),
-      speaker("LF", "Left front", 1),
-      speaker("CF", "Center front", 2),
-      speaker("RF", "Right front", 3),
-      speaker("LS", "Left surround", 4),
-      speaker("RS", "Right surround", 5),
-      speaker("LFE", "Low frequency effects", 6),
-      label("Label6", "LF"),
-      label("Label7", "CF"),
-      label("Label8", "RF"),
-      label("Label9", "LS"),
-      label("Label10", "RS"),
-      label("Label11", "LFE"),
-      field("LF", "Left front file"),
-      field("CF", "Center front file"),
-      field("RF", "Right front file"),
-      field("LS", "Left surround file"),
-      field("RS", "Right surround file"),
-      field("LFE", "Low frequency effects file"),
-      field("Mux", "MUX list file"),
+       none, false, none, none},
+      caption("lblLF", "Left front:"),
+      caption("Label1", "Center front:"),
+      caption("Label2", "Right front:"),
+      caption("Label3", "Left surround:"),
+      caption("Label4", "Right surround:"),
+      caption("Label5", "LFE:"),
+      field("LF", "Left front file", "Left front speaker, Ctrl+1", "lblLF"),
+      field("CF", "Center front file", "Center front speaker, Ctrl+2", "Label1"),
+      field("RF", "Right front file", "Right front speaker, Ctrl+3", "Label2"),
+      field("LS", "Left surround file", "Left surround speaker, Ctrl+4", "Label3"),
+      field("RS", "Right surround file", "Right surround speaker, Ctrl+5", "Label4"),
+      field("LFE", "Low frequency effects file", "Low frequency effects speaker, Ctrl+6", "Label5"),
+      field("Mux", "List file", "Save as, Ctrl+S", ""),
       {"btnSaveAs", R::Button, "Save as:", "Ctrl+S: choose where the list file is saved", none,
-       false, none},
-      {"btnCancel", R::Button, "Cancel", none, none, false, none},
-      {"btnOK", R::Button, "OK", none, none, true, none},
+       false, none, none},
+      {"btnCancel", R::Button, "Cancel", none, none, false, none, none},
+      {"btnOK", R::Button, "OK", none, none, true, none, none},
   };
   QCOMPARE(AccessibleTree(Window()), expected);
 
-  // After a choice the speaker tells the path, and the field holds it as its value and text
-  // (and as its tooltip, which Qt reads as the description).
+  // After a choice the field holds the path as its value and text, and the window tells
+  // what was chosen, which a screen reader reads when the window comes back.
   const QString wav = MakeFile("take.wav");
   QVERIFY(Choose("sbtLF", wav).accepted);
-  expected[7].description = "Left front speaker, Ctrl+1: " + wav;
-  expected[7].text = expected[7].description;
-  expected[19].value = wav;
-  expected[19].description = wav;
-  expected[19].text = wav;
+  expected[0].description = "Left front file: " + wav;
+  expected[7].value = wav;
+  expected[7].text = wav;
   QCOMPARE(AccessibleTree(Window()), expected);
 
   // Review asks where each character stands: the path's first one at the field's left.
@@ -784,19 +772,22 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
   QCOMPARE(first.height(), inside.height());
   QVERIFY(first.width() > 0);
   QCOMPARE(text->offsetAtPoint(first.center()), 0);
+}
 
-  // A screen reader can still press a speaker, as a click would.
-  QString opened;
-  ModalHandler handler(IsA<QFileDialog>, [&](QWidget* modal) {
-    opened = modal->windowTitle();
-    static_cast<QDialog*>(modal)->reject();
-  });
-  QAccessibleActionInterface* actions =
-      QAccessible::queryAccessibleInterface(Find("sbtCF"))->actionInterface();
-  QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
-  actions->doAction(QAccessibleActionInterface::pressAction());
-  QVERIFY(handler.Done());
-  QCOMPARE(opened, "Select WAV file for Center Front channel");
+void TestQtWindow::stemsDroppedAreToldAllAtOnce() {
+  QList<QUrl> urls;
+  QStringList stems;
+  for (const char* name :
+       {"Mix.L.wav", "Mix.C.wav", "Mix.R.wav", "Mix.Ls.wav", "Mix.Rs.wav", "Mix.LFE.wav"})
+    stems << MakeFile(name);
+  for (const int i : {5, 2, 0, 4, 1, 3})
+    urls << QUrl::fromLocalFile(stems[i]);
+  QVERIFY(DropUrls(Window()->windowHandle(), QPoint(100, 215), urls));
+  QTRY_COMPARE(Find<QLabel>("stLFE")->text(), stems[5]);
+  QCOMPARE(WindowDescription(Window()),
+           "Left front file: " + stems[0] + ". Center front file: " + stems[1] +
+               ". Right front file: " + stems[2] + ". Left surround file: " + stems[3] +
+               ". Right surround file: " + stems[4] + ". Low frequency effects file: " + stems[5]);
 }
 
 void TestQtWindow::diagramKeepsItsContrastUnderADarkPalette() {

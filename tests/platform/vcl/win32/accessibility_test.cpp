@@ -120,9 +120,11 @@ MsaaRow Speaker(const wchar_t* spoken, int key) {
           kStateNormal};
 }
 
-// The visible field stays empty until a choice; the screen reader hears that none is made.
-MsaaRow Field(const wchar_t* name) {
-  return {ROLE_SYSTEM_STATICTEXT, name, L"", L"no file chosen", L"", L"", STATE_SYSTEM_READONLY};
+// The visible field stays empty until a choice; the screen reader hears that none is made,
+// and which speaker and key choose it.
+MsaaRow Field(const wchar_t* name, const wchar_t* chooser) {
+  return {ROLE_SYSTEM_STATICTEXT, name, chooser, L"no file chosen", L"", L"",
+          STATE_SYSTEM_READONLY};
 }
 
 // The speakers, the path fields, "Save as:" and the form, before any choice.
@@ -134,13 +136,13 @@ std::vector<MsaaRow> TableBeforeAChoice() {
       Speaker(L"Left surround", 4),
       Speaker(L"Right surround", 5),
       Speaker(L"Low frequency effects", 6),
-      Field(L"Left front file"),
-      Field(L"Center front file"),
-      Field(L"Right front file"),
-      Field(L"Left surround file"),
-      Field(L"Right surround file"),
-      Field(L"Low frequency effects file"),
-      Field(L"MUX list file"),
+      Field(L"Left front file", L"Left front speaker, Ctrl+1"),
+      Field(L"Center front file", L"Center front speaker, Ctrl+2"),
+      Field(L"Right front file", L"Right front speaker, Ctrl+3"),
+      Field(L"Left surround file", L"Left surround speaker, Ctrl+4"),
+      Field(L"Right surround file", L"Right surround speaker, Ctrl+5"),
+      Field(L"Low frequency effects file", L"Low frequency effects speaker, Ctrl+6"),
+      Field(L"List file", L"Save as, Ctrl+S"),
       {ROLE_SYSTEM_PUSHBUTTON, L"Save as:", L"Ctrl+S: choose where the list file is saved", L"",
        L"Ctrl+S", L"Press", STATE_SYSTEM_FOCUSABLE},
       {ROLE_SYSTEM_CLIENT, L"Vessiro MUX Wizard",
@@ -177,6 +179,10 @@ class ScreenReader : public ShownWizardTest {
 TEST_F(ScreenReader, HearsTheSpeakersTheFieldsAndTheWayThroughBeforeAndAfterAChoice) {
   std::vector<MsaaRow> expected = TableBeforeAChoice();
   EXPECT_EQ(ReadTable(), expected);
+  // The diagram's letters are passed over: the speakers and their rows say the same.
+  for (const char* letter : {"Label6", "Label7", "Label8", "Label9", "Label10", "Label11"})
+    EXPECT_EQ(Msaa(Handle(letter)).Row().state & STATE_SYSTEM_INVISIBLE, STATE_SYSTEM_INVISIBLE)
+        << letter;
 
   // The default action opens the chooser, once the screen reader has its answer.
   const std::string wav = folder_.MakeFile("take.wav");
@@ -187,8 +193,10 @@ TEST_F(ScreenReader, HearsTheSpeakersTheFieldsAndTheWayThroughBeforeAndAfterACho
   ASSERT_EQ(chooser_.runs.size(), 1u);
   EXPECT_EQ(chooser_.runs[0].Title, "Select WAV file for Left Front channel");
 
+  // The window, which a screen reader reads anew when it comes back, tells the choice.
   expected[0].description = L"Left front speaker, Ctrl+1: " + Ascii(wav);
   expected[6].value = Ascii(wav);
+  expected[14].description = L"Left front file: " + Ascii(wav);
   EXPECT_EQ(ReadTable(), expected);
 
   // "Save as:" is pressed the same way, which focuses it as a click does, and its field
@@ -201,6 +209,7 @@ TEST_F(ScreenReader, HearsTheSpeakersTheFieldsAndTheWayThroughBeforeAndAfterACho
   EXPECT_EQ(chooser_.runs[1].Title, "Vessiro MUX list file");
   expected[12].value = Ascii(list);
   expected[13].state |= STATE_SYSTEM_FOCUSED;
+  expected[14].description = L"List file: " + Ascii(list);
   EXPECT_EQ(ReadTable(), expected);
 }
 
@@ -213,7 +222,7 @@ void CALLBACK Record(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG 
     events.emplace_back(event, window);
 }
 
-TEST_F(ScreenReader, IsToldWhenAChoiceChangesASpeakerAndItsField) {
+TEST_F(ScreenReader, IsToldWhenAChoiceChangesASpeakerItsFieldAndTheWindow) {
   events.clear();
   HWINEVENTHOOK hook =
       SetWinEventHook(EVENT_OBJECT_DESCRIPTIONCHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, Record,
@@ -226,8 +235,19 @@ TEST_F(ScreenReader, IsToldWhenAChoiceChangesASpeakerAndItsField) {
   const std::vector<std::pair<DWORD, HWND>> expected = {
       {EVENT_OBJECT_VALUECHANGE, Handle("stCF")},
       {EVENT_OBJECT_DESCRIPTIONCHANGE, Handle("sbtCF")},
+      {EVENT_OBJECT_DESCRIPTIONCHANGE, Handle("fmMain")},
   };
   EXPECT_EQ(events, expected);
+}
+
+// A drop may come while the window is active, which is then not read anew: it is also
+// announced, through UI Automation, loaded for it once a screen reader has asked.
+TEST_F(ScreenReader, HearsADropInTheWindowAndHasItAnnounced) {
+  EXPECT_EQ(Msaa(Handle("fmMain")).Row().name, L"Vessiro MUX Wizard");
+  const std::string take = folder_.MakeFile("take.wav");
+  DropFiles(*form_, form_->Scale(24), form_->Scale(40), {take});
+  EXPECT_EQ(Msaa(Handle("fmMain")).Row().description, L"Left front file: " + Ascii(take));
+  EXPECT_NE(GetModuleHandleW(L"uiautomationcore.dll"), nullptr) << "the drop was not announced";
 }
 
 TEST_F(ScreenReader, HearsADisabledSpeakerAsUnavailableAndCannotPressIt) {
@@ -368,10 +388,9 @@ TEST_F(ScreenReaderInAnotherProcess, HearsTheTableAndPressesASpeaker) {
   PostMessageW(chooser, WM_CLOSE, 0, 0);
 }
 
-// What Wine can show of an announcement: where the system has UI Automation's notification
-// event (Windows 10 1709 and later) the program raises it after each choice, from the
-// library that it loads for it; Wine 8 has the library without the event.
-TEST_F(ScreenReaderInAnotherProcess, HearsAChoiceAndIsToldOfItOnlyOnceItHasAsked) {
+// What loads when: the libraries that answer a screen reader once one asks, and nothing to
+// announce a chooser's choice, which the window that comes back tells by its description.
+TEST_F(ScreenReaderInAnotherProcess, HearsAChoiceInTheWindowThatComesBack) {
   folder_.MakeFile("first.wav");
   folder_.MakeFile("second.wav");
   Choose(L"Left front speaker", L"Select WAV file for Left Front channel", L"first.wav");
@@ -385,7 +404,9 @@ TEST_F(ScreenReaderInAnotherProcess, HearsAChoiceAndIsToldOfItOnlyOnceItHasAsked
   EXPECT_FALSE(Loads(L"uiautomationcore.dll")) << "loaded with nothing to announce";
 
   Choose(L"Left front speaker", L"Select WAV file for Left Front channel", L"second.wav");
-  EXPECT_TRUE(Loads(L"uiautomationcore.dll")) << "the choice was not announced";
+  EXPECT_EQ(Msaa(form_).Row().description,
+            L"Left front file: " + Ascii(folder_.Path("second.wav")));
+  EXPECT_FALSE(Loads(L"uiautomationcore.dll")) << "announced beside the window's own reading";
   EXPECT_EQ(Msaa(field).Row().value, Ascii(folder_.Path("second.wav")));
   EXPECT_EQ(Msaa(ChildNamed(L"Center front file")).Row().value, L"no file chosen");
 }
