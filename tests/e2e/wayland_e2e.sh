@@ -98,6 +98,10 @@ title_bar_boxes() {
                   END { print runs + 0 }'
 }
 
+# The wizard's window, if shown, on the Xvfb itself or on Weston's XWayland.
+xvfb_window() { xdotool search --onlyvisible --name '^Vessiro MUX Wizard$'; }
+xwayland_window() { DISPLAY=$xwayland_display xvfb_window; }
+
 # Waits for the wizard to end after Esc and checks its status.
 close_with_esc() {
   xdotool key Escape
@@ -113,9 +117,8 @@ screenshot "$work/desktop.ppm"
 (cd "$work" && DISPLAY=$xwayland_display WAYLAND_DEBUG=client exec "$program") \
   2>"$work/client-xwayland.log" &
 app_pid=$!
-x_window() { DISPLAY=$xwayland_display xdotool search --onlyvisible --name '^Vessiro MUX Wizard$'; }
-has_focus() { [[ $(DISPLAY=$xwayland_display xdotool getwindowfocus) == $(x_window | head -n1) ]]; }
-shown() { x_window || grep -q 'wl_keyboard@[0-9]*\.enter(' "$work/client-xwayland.log"; }
+has_focus() { [[ $(DISPLAY=$xwayland_display xdotool getwindowfocus) == $(xwayland_window | head -n1) ]]; }
+shown() { xwayland_window || grep -q 'wl_keyboard@[0-9]*\.enter(' "$work/client-xwayland.log"; }
 wait_for 30 shown || fail "no window opened: $(grep -v '^\[' "$work/client-xwayland.log" | head -n 5)"
 settled_screenshot "$work/window.ppm" "$work/desktop.ppm" || fail "the screen did not settle"
 boxes=$(title_bar_boxes "$work/desktop.ppm" "$work/window.ppm")
@@ -145,45 +148,55 @@ close_with_esc
 # although an X server is at hand, the compositor takes the decoration (mode 2, server side),
 # and what the wizard shows is its content alone, with no title bar of its own.
 # cage refuses to start as root; in a user namespace of its own it is not root.
+not_run=()
 as_user=()
 [[ $(id -u) -ne 0 ]] || as_user=(unshare --user)
-mkdir -m 0700 "$work/cage-runtime"
-XDG_RUNTIME_DIR="$work/cage-runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman \
-  WLR_LIBINPUT_NO_DEVICES=1 "${as_user[@]}" env -u WAYLAND_DISPLAY cage -d -- \
-  sh -c 'echo $$ >"$1" && exec env DISPLAY="$2" WAYLAND_DEBUG=client "$3"' \
-  sh "$work/cage-client.pid" "$DISPLAY" "$program" 2>"$work/client-cage.log" &
-cage_pid=$!
-geometry='xdg_surface@[0-9]*\.set_window_geometry('
-wait_for 30 grep -q "$geometry" "$work/client-cage.log" ||
-  fail "no Wayland window under cage: $(grep -v '^\[' "$work/client-cage.log" | tail -n 5)"
-app_pid=$(cat "$work/cage-client.pid")
-grep -q 'zxdg_toplevel_decoration_v1@[0-9]*\.configure(2)' "$work/client-cage.log" ||
-  fail "under cage the title bar is not the compositor's: $(grep -o 'zxdg_toplevel_decoration_v1@[0-9]*\.configure([0-9]*)' "$work/client-cage.log")"
-grep "$geometry" "$work/client-cage.log" | grep -q -v 'set_window_geometry(0, 0, 593, 233)' &&
-  fail "under cage the window is more than its content: $(grep -o "$geometry[^)]*)" "$work/client-cage.log" | sort -u)"
-! xdotool search --name '^Vessiro MUX Wizard$' >/dev/null || fail "under cage the window went through X11"
-# cage ends with the program that it runs.
-kill "$app_pid"
-wait_for 20 bash -c "! kill -0 $cage_pid" || fail "cage did not end with the wizard"
-wait "$cage_pid" || true
-app_pid= cage_pid=
+if "${as_user[@]}" true 2>/dev/null; then
+  mkdir -m 0700 "$work/cage-runtime"
+  XDG_RUNTIME_DIR="$work/cage-runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+    WLR_LIBINPUT_NO_DEVICES=1 "${as_user[@]}" env -u WAYLAND_DISPLAY cage -d -- \
+    sh -c 'echo $$ >"$1" && exec env DISPLAY="$2" WAYLAND_DEBUG=client "$3"' \
+    sh "$work/cage-client.pid" "$DISPLAY" "$program" 2>"$work/client-cage.log" &
+  cage_pid=$!
+  geometry='xdg_surface@[0-9]*\.set_window_geometry('
+  cage_shown() { grep -q "$geometry" "$work/client-cage.log" || xvfb_window; }
+  wait_for 30 cage_shown ||
+    fail "no window under cage: $(grep -v '^\[' "$work/client-cage.log" | tail -n 5)"
+  ! xvfb_window >/dev/null || fail "under cage the window went through X11"
+  app_pid=$(cat "$work/cage-client.pid")
+  grep -q 'zxdg_toplevel_decoration_v1@[0-9]*\.configure(2)' "$work/client-cage.log" ||
+    fail "under cage the title bar is not the compositor's: $(grep -o 'zxdg_toplevel_decoration_v1@[0-9]*\.configure([0-9]*)' "$work/client-cage.log")"
+  ! grep "$geometry" "$work/client-cage.log" | grep -q -v 'set_window_geometry(0, 0, 593, 233)' ||
+    fail "under cage the window is more than its content: $(grep -o "$geometry[^)]*)" "$work/client-cage.log" | sort -u)"
+  # cage ends with the program that it runs.
+  kill "$app_pid"
+  wait_for 20 bash -c "! kill -0 $cage_pid" || fail "cage did not end with the wizard"
+  wait "$cage_pid" || true
+  app_pid= cage_pid=
+else
+  not_run+=("under cage: no user namespace to run it in")
+fi
 
 # --- Without the plugin: through X11, the same Esc closing it.
 if [[ $(id -u) -ne 0 ]] || ! command -v unshare >/dev/null; then
-  echo "PASS (without the plugin: not run, it needs root to hide the plugin)"
-  exit 0
+  not_run+=("without the plugin: it needs root to hide the plugin")
+else
+  mkdir "$work/platforms"
+  for plugin in "$platforms"/*.so; do
+    [[ $plugin == */libqwayland-* ]] || cp "$plugin" "$work/platforms/"
+  done
+  (cd "$work" && WAYLAND_DEBUG=client exec unshare --mount --propagation private \
+    sh -c 'mount --bind "$1" "$2" && exec "$3"' sh "$work/platforms" "$platforms" "$program") \
+    2>"$work/client-x11.log" &
+  app_pid=$!
+  wait_for 30 xvfb_window ||
+    fail "without the plugin no X11 window opened: $(head -n 5 "$work/client-x11.log")"
+  ! grep -q 'xdg_toplevel' "$work/client-x11.log" || fail "without the plugin it spoke Wayland"
+  xdotool windowfocus --sync "$(xvfb_window | head -n1)"
+  close_with_esc
 fi
-mkdir "$work/platforms"
-for plugin in "$platforms"/*.so; do
-  [[ $plugin == */libqwayland-* ]] || cp "$plugin" "$work/platforms/"
-done
-(cd "$work" && WAYLAND_DEBUG=client exec unshare --mount --propagation private \
-  sh -c 'mount --bind "$1" "$2" && exec "$3"' sh "$work/platforms" "$platforms" "$program") \
-  2>"$work/client-x11.log" &
-app_pid=$!
-wait_for 30 xdotool search --onlyvisible --name '^Vessiro MUX Wizard$' ||
-  fail "without the plugin no X11 window opened: $(head -n 5 "$work/client-x11.log")"
-! grep -q 'xdg_toplevel' "$work/client-x11.log" || fail "without the plugin it spoke Wayland"
-xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Vessiro MUX Wizard$' | head -n1)"
-close_with_esc
-echo "PASS"
+if [[ ${#not_run[@]} -gt 0 ]]; then
+  echo "PASS (not run: $(IFS=';'; echo "${not_run[*]}"))"
+else
+  echo "PASS"
+fi
