@@ -38,15 +38,17 @@ std::optional<bool> CompositorDrawsTitleBars() {
 }  // namespace
 
 const char* PlatformForTitleBar() {
+  // A connection handed over in WAYLAND_SOCKET can be taken once only: it is left to Qt.
   if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+      qEnvironmentVariableIsSet("WAYLAND_SOCKET") || qEnvironmentVariableIsEmpty("DISPLAY")) {
     return nullptr;
   }
   if (CompositorDrawsTitleBars().value_or(true))
     return nullptr;
   // The title bar that Qt 6.4 draws itself on Wayland has minimise and maximise boxes
   // whatever the window's flags; through XWayland the compositor's window manager draws it
-  // and honours them. Wayland stays behind in case the X server cannot be reached.
+  // and honours them. Wayland is the fallback in case the X server cannot be reached.
   return "xcb;wayland";
 }
 
