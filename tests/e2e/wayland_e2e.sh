@@ -132,11 +132,7 @@ close_with_esc
 # --- Weston with no X server at hand: a native Wayland client. Its requests, as the Wayland
 # library logs them, show the title, the fixed size (least and largest the same: the design's
 # 593x233 at its text height) and the keyboard focus that Esc needs.
-# Qt's Wayland plugin loads Mesa's software driver for EGL, which is unloaded at exit; then
-# LeakSanitizer takes what the driver's globals held for leaks. Loaded from the start, it stays.
-mesa_driver=$(find /usr/lib -path '*/dri/swrast_dri.so' -print -quit)
-(cd "$work" && WAYLAND_DEBUG=client exec env -u DISPLAY ${mesa_driver:+LD_PRELOAD="$mesa_driver"} \
-  "$program") 2>"$work/client.log" &
+(cd "$work" && WAYLAND_DEBUG=client exec env -u DISPLAY "$program") 2>"$work/client.log" &
 app_pid=$!
 wait_for 30 grep -q 'wl_keyboard@[0-9]*\.enter(' "$work/client.log" ||
   fail "no Wayland window got the keyboard: $(grep -v '^\[' "$work/client.log" | head -n 5)"

@@ -100,6 +100,12 @@ TApplication::~TApplication() {
   // The form's widgets must go before Qt's application object.
   mainForm_.reset();
   Application = nullptr;
+  // Qt 6.4's Wayland plugin can hang for good while it stops its two event threads at exit
+  // (one leaves with a read prepared, for which the other then waits). On Wayland Qt's
+  // application object is kept to the end of the process, whose end closes the connection.
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    [[maybe_unused]] static Impl* const keptToTheEnd = impl_.release();
+  }
 }
 
 void TApplication::SetMainForm(std::unique_ptr<TForm> form) {
