@@ -8,12 +8,15 @@
 
 #include "platform/vcl/form.h"
 #include "platform/vcl/qt/qt_widgets.h"
+#include "platform/vcl/qt/title_bar_platform.h"
 
 namespace vcl {
 
 namespace {
 
 const char* programName = "";
+// The platform that the program chose for Qt, if any.
+const char* chosenPlatform = nullptr;
 // What Qt said while it started, joined into one line.
 std::string startupMessages;
 
@@ -31,7 +34,9 @@ bool EnvSet(const char* name) {
 }
 
 [[noreturn]] void ExitWithoutPlatform() {
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty())
+    platform = chosenPlatform;
   const std::string name = platform.isEmpty() ? "default" : "\"" + platform.toStdString() + "\"";
   if (startupMessages.find("Could not find the Qt platform plugin") != std::string::npos) {
     std::fprintf(stderr,
@@ -67,7 +72,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
 class TApplication::Impl {
  public:
   int argc = 1;
-  char* argv[2] = {nullptr, nullptr};
+  char* argv[4] = {nullptr, nullptr, nullptr, nullptr};
   std::unique_ptr<QApplication> app;
 };
 
@@ -80,6 +85,11 @@ TApplication::TApplication(int /*argc*/, char** argv) : impl_(std::make_unique<I
       !EnvSet("WAYLAND_DISPLAY")) {
     ExitWithoutDisplay();
   }
+  chosenPlatform = PlatformForTitleBar();
+  if (chosenPlatform != nullptr) {
+    impl_->argv[impl_->argc++] = const_cast<char*>("-platform");
+    impl_->argv[impl_->argc++] = const_cast<char*>(chosenPlatform);
+  }
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
   impl_->app = std::make_unique<QApplication>(impl_->argc, impl_->argv);
   qInstallMessageHandler(previous);
@@ -90,6 +100,12 @@ TApplication::~TApplication() {
   // The form's widgets must go before Qt's application object.
   mainForm_.reset();
   Application = nullptr;
+  // Qt 6.4's Wayland plugin can hang for good while it stops its two event threads at exit
+  // (one leaves with a read prepared, for which the other then waits). On Wayland Qt's
+  // application object is kept to the end of the process, whose end closes the connection.
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    [[maybe_unused]] static Impl* const keptToTheEnd = impl_.release();
+  }
 }
 
 void TApplication::SetMainForm(std::unique_ptr<TForm> form) {
