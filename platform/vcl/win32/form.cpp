@@ -8,9 +8,9 @@
 
 #include "platform/vcl/button.h"
 #include "platform/vcl/control.h"
-#include "platform/vcl/win32/code_page_text.h"
-#include "platform/vcl/win32/dropped_files.h"
+#include "platform/vcl/win32/file_drop.h"
 #include "platform/vcl/win32/native.h"
+#include "platform/vcl/win32/text.h"
 
 namespace vcl {
 

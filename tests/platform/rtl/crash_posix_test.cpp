@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "platform/rtl/os_posix.h"
+#include "platform/rtl/os_files_posix.h"
 #include "tests/core/test_folder.h"
 #include "tests/platform/rtl/write_scenes.h"
 #include "tests/platform/rtl/write_text.h"

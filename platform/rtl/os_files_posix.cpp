@@ -1,6 +1,6 @@
 // The runtime layer's calls into a POSIX system: the file calls under the output policy.
 // The walk of a path is in path_walk_posix.cpp, full-path expansion in full_path_posix.cpp.
-#include "platform/rtl/os_posix.h"
+#include "platform/rtl/os_files_posix.h"
 
 #include <fcntl.h>
 #include <pthread.h>
