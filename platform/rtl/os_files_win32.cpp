@@ -8,11 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/rtl/current_folder.h"
 #include "platform/rtl/full_path.h"
 #include "platform/rtl/io_error_text.h"
 #include "platform/rtl/os_files.h"
-#include "platform/rtl/path_kind.h"
 
 namespace rtl {
 
@@ -443,28 +441,6 @@ class Win32Files final : public OsFiles {
 OsFiles& SystemFiles() {
   static Win32Files files;
   return files;
-}
-
-// ---- Current folder
-
-bool ChangeToFolderOf(const std::string& path) {
-  const std::size_t end = path.find_last_of("\\/");
-  if (end == std::string::npos)
-    return false;
-  std::string folder = path.substr(0, end);
-  // "C:" alone would mean the drive's own current folder, not its root.
-  if (folder.empty() || folder.back() == ':')
-    folder += '\\';
-  return ::SetCurrentDirectoryA(folder.c_str()) != FALSE;
-}
-
-// ---- What a path names
-
-PathKind KindOfPath(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES)
-    return PathKind::Missing;
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Folder : PathKind::File;
 }
 
 }  // namespace rtl
