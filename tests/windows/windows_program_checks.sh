@@ -34,10 +34,10 @@ for file in "$program" "$setup"; do
     fi
   done
 done
-echo "32-bit program: $(stat -c %s "$program") bytes, imports $(echo $imports); installer: $(stat -c %s "$setup") bytes"
-# One small file is part of what the program promises; a stray printf or iostream would
-# quietly link in tens of kilobytes of runtime.
-size_limit=$((310 * 1024))
+# One small file is part of what the program promises (at most 300 KB); a stray printf or
+# iostream would quietly link in tens of kilobytes of runtime.
+size_limit=$((300 * 1024))
+echo "32-bit program: $(stat -c %s "$program") bytes (at most $size_limit), imports $(echo $imports); installer: $(stat -c %s "$setup") bytes"
 if (($(stat -c %s "$program") > size_limit)); then
   echo "the 32-bit program is larger than $size_limit bytes" >&2
   exit 1
