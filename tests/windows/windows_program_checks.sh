@@ -45,6 +45,8 @@ fi
 
 "$here/code_pages.sh" "$tested"
 "$here/gui_e2e.sh" "$tested/ui/vessiro-mux-wizard.exe"
+"$here/high_contrast.sh" "$tested/ui/vessiro-mux-wizard.exe" \
+  "$tested/tests/platform/vcl/win32/set_sys_colors.exe"
 tested_setup=$(ls "$tested"/packaging/windows/vessiro-mux-wizard-*-setup*.exe)
 previous_setup=$("$here/previous_version_setup.sh" "$here/../.." "$tested" "$tested/previous-version")
 "$here/installer.sh" "$tested_setup" "$tested/ui/vessiro-mux-wizard.exe" "$previous_setup"
