@@ -119,7 +119,8 @@ trap cleanup EXIT
 "$MUX_WINE" reg export "$colors_key" "$(winepath_of "$work/colors.reg")" </dev/null \
   >>"$WINEPREFIX.log" 2>&1 || rm -f "$work/colors.reg"
 for pair in ${schemes[0]}; do
-  mux_wine_reg "$colors_key" "${pair%%=*}" "$(tr , ' ' <<<"${pair#*=}")"
+  mux_wine_reg "$colors_key" "${pair%%=*}" "$(tr , ' ' <<<"${pair#*=}")" ||
+    fail "could not set $pair in the registry"
 done
 mux_x11_start "$work"
 

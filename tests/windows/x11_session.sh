@@ -15,14 +15,17 @@ mux_x11_start() {
     sleep 0.1
   done
   export DISPLAY=:$(head -n 1 "$1/display")
-  mux_wine_use_driver x11
+  mux_wine_use_driver x11 || fail "Wine did not start again with its X11 driver"
 }
 
 # Ends the X server and leaves the prefix as the other tests expect it.
 mux_x11_stop() {
   if [[ -n $mux_xvfb_pid ]]; then kill "$mux_xvfb_pid" 2>/dev/null || true; fi
   mux_xvfb_pid=
-  mux_wine_use_driver null
+  if ! mux_wine_use_driver null; then
+    echo "Wine did not start again with its null driver (see $WINEPREFIX.log)" >&2
+    return 1
+  fi
 }
 
 # Waits for a top-level window with exactly this title and prints its id.
