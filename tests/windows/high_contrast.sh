@@ -102,7 +102,8 @@ differences() {
   (($(shot_count "$text" 212 16 256 28) >= 20)) || echo "\"Left front:\" does not show in $text"
 }
 
-# Waits up to 10 s for the window to show the scheme, else fails with what differs.
+# Looks 50 times, a fifth of a second apart, for the window to show the scheme; else fails
+# with what differs.
 shows_scheme() {
   local left
   for _ in $(seq 50); do
