@@ -8,7 +8,6 @@ namespace rtl {
 // folder on the way that the user may not enter): nothing there can be opened either.
 enum class PathKind { Missing, Folder, File };
 
-// Each platform implements it in its OS source.
 PathKind KindOfPath(const std::string& path);
 
 }  // namespace rtl

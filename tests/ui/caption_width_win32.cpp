@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
+#include "platform/vcl/win32/text.h"
 #include "tests/ui/window_test_kit.h"
 
 int CaptionWidth(const vcl::TForm& form, const std::string& text) {

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "platform/vcl/application.h"
-#include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
+#include "platform/vcl/win32/text.h"
 #include "tests/ui/window_test_kit.h"
 
 namespace {

@@ -10,14 +10,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 # shellcheck source=wine_prefix.sh
 source "$here/wine_prefix.sh"
+# shellcheck source=x11_session.sh
+source "$here/x11_session.sh"
 
 work=$(mktemp -d)
-xvfb_pid=
 program_pid=
 cleanup() {
   if [[ -n $program_pid ]]; then kill "$program_pid" 2>/dev/null || true; fi
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  mux_wine_use_driver null  # the prefix as the other tests expect it
+  mux_x11_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,40 +27,7 @@ fail() {
   exit 1
 }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-export DISPLAY=:$(head -n 1 "$work/display")
-mux_wine_use_driver x11
-
-# Waits for a top-level window with exactly this title and prints its id.
-window_named() {
-  local id
-  id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-  [[ -n $id ]] || fail "no window \"$1\" appeared"
-  echo "$id"
-}
-
-# Types into the focused control of the window and presses Enter.
-type_and_enter() {
-  timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
-  xdotool key --delay 20 End shift+Home
-  xdotool type --delay 20 "$2"
-  xdotool key Return
-}
-
-gone_after() {
-  for _ in $(seq 100); do
-    xdotool search --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "window \"$1\" did not close"
-}
+mux_x11_start "$work"
 
 folder=$work/wavs
 mkdir -p "$folder/gone"
@@ -75,18 +42,7 @@ for channel in "${channels[@]}"; do echo RIFF >"$folder/$channel.wav"; done
 (cd "$folder" && exec "$MUX_WINE" "$exe" >"$work/program.log" 2>&1) &
 program_pid=$!
 wizard=$(window_named "Vessiro MUX Wizard")
-eval "$(xdotool getwindowgeometry --shell "$wizard")"
-# Wine draws the frame itself (no window manager): the client area sits inside it.
-frame=$(((WIDTH - 593) / 2))
-client_x=$((X + frame))
-client_y=$((Y + HEIGHT - 233 - frame))
-click() { xdotool mousemove "$((client_x + $1))" "$((client_y + $2))" click 1; }
-
-# The colour of one pixel of the client area, as the X server shows it: "#RRGGBB".
-pixel() {
-  import -window root -crop "1x1+$((client_x + $1))+$((client_y + $2))" -depth 8 txt:- 2>/dev/null |
-    grep -o '#[0-9A-F]\{6\}' | head -n 1
-}
+find_client_area "$wizard"
 
 # Waits for a square to show "filled" (a chosen channel's, black, seen through the flat
 # speaker button above it) or "unfilled" (the button face). Also before a choice: until the

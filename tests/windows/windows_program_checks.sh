@@ -34,10 +34,10 @@ for file in "$program" "$setup"; do
     fi
   done
 done
-echo "32-bit program: $(stat -c %s "$program") bytes, imports $(echo $imports); installer: $(stat -c %s "$setup") bytes"
-# One small file is part of what the program promises; a stray printf or iostream would
-# quietly link in tens of kilobytes of runtime.
-size_limit=$((310 * 1024))
+# One small file is part of what the program promises (at most 300 KB); a stray printf or
+# iostream would quietly link in tens of kilobytes of runtime.
+size_limit=$((300 * 1024))
+echo "32-bit program: $(stat -c %s "$program") bytes (at most $size_limit), imports $(echo $imports); installer: $(stat -c %s "$setup") bytes"
 if (($(stat -c %s "$program") > size_limit)); then
   echo "the 32-bit program is larger than $size_limit bytes" >&2
   exit 1
@@ -45,6 +45,8 @@ fi
 
 "$here/code_pages.sh" "$tested"
 "$here/gui_e2e.sh" "$tested/ui/vessiro-mux-wizard.exe"
+"$here/high_contrast.sh" "$tested/ui/vessiro-mux-wizard.exe" \
+  "$tested/tests/platform/vcl/win32/set_sys_colors.exe"
 tested_setup=$(ls "$tested"/packaging/windows/vessiro-mux-wizard-*-setup*.exe)
 previous_setup=$("$here/previous_version_setup.sh" "$here/../.." "$tested" "$tested/previous-version")
 "$here/installer.sh" "$tested_setup" "$tested/ui/vessiro-mux-wizard.exe" "$previous_setup"

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
+#include "platform/vcl/win32/text.h"
 
 namespace vcl::win32 {
 

@@ -1,7 +1,7 @@
 #include "platform/vcl/command_line_text.h"
 
-#include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
+#include "platform/vcl/win32/text.h"
 
 namespace vcl {
 
@@ -24,8 +24,8 @@ bool ShowCommandLineText(const std::string& title, const std::string& text) {
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   if (output == nullptr || output == INVALID_HANDLE_VALUE ||
       GetFileType(output) == FILE_TYPE_UNKNOWN) {
-    MessageBoxW(nullptr, win32::WideFromUtf8(text).c_str(),
-                win32::WideFromUtf8(title).c_str(), MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(nullptr, win32::WideFromUtf8(text).c_str(), win32::WideFromUtf8(title).c_str(),
+                MB_OK | MB_ICONINFORMATION);
     return true;
   }
   const std::string lines = WithCrLf(text);

@@ -8,9 +8,9 @@
 
 #include "platform/vcl/button.h"
 #include "platform/vcl/control.h"
-#include "platform/vcl/win32/code_page_text.h"
-#include "platform/vcl/win32/dropped_files.h"
+#include "platform/vcl/win32/file_drop.h"
 #include "platform/vcl/win32/native.h"
+#include "platform/vcl/win32/text.h"
 
 namespace vcl {
 
@@ -131,6 +131,9 @@ LRESULT TForm::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (const auto drop = win32::ReadDroppedFiles(reinterpret_cast<HDROP>(wParam)))
         form_.DropFiles(*drop);
       return 0;
+    case WM_SYSCOLORCHANGE:
+      TellChildrenOfColorChange(wParam, lParam);
+      return 0;
     case kCreateToolTips:
       CreateToolTips();
       return 0;
@@ -163,6 +166,15 @@ void TForm::Impl::PaintGraphics(HDC dc, POINT origin, const RECT& area) const {
 
 void TForm::Impl::Invalidate(const RECT& area) const {
   RedrawWindow(handle_, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// A new colour scheme, high contrast say. The system repaints every window after it, and
+// what this layer draws takes the system's colours when painted; but the common controls
+// (push buttons, static texts) only hear of it from their parent.
+void TForm::Impl::TellChildrenOfColorChange(WPARAM wParam, LPARAM lParam) const {
+  for (HWND child = GetWindow(handle_, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT))
+    SendMessageW(child, WM_SYSCOLORCHANGE, wParam, lParam);
 }
 
 void TForm::Impl::FocusChild(HWND child) {

@@ -1,8 +1,8 @@
 #include "platform/vcl/label.h"
 
 #include "platform/vcl/form.h"
-#include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
+#include "platform/vcl/win32/text.h"
 #include "platform/vcl/win32/win32_mapping.h"
 
 namespace vcl {

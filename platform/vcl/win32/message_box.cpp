@@ -1,8 +1,8 @@
 #include "platform/vcl/message_box.h"
 
 #include "platform/vcl/form.h"
-#include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
+#include "platform/vcl/win32/text.h"
 #include "platform/vcl/win32/word_wrap.h"
 
 namespace vcl {

@@ -116,6 +116,7 @@ class TForm::Impl : public win32::TAccessibleSource {
   TButton* DefaultButton() const;
   void CreateToolTips();
   void ApplyToolTip(HWND child, const std::wstring& hint) const;
+  void TellChildrenOfColorChange(WPARAM wParam, LPARAM lParam) const;
 
   TForm& form_;
   HWND handle_ = nullptr;

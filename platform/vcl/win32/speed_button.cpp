@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "platform/vcl/form.h"
-#include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
+#include "platform/vcl/win32/text.h"
 
 namespace vcl {
 

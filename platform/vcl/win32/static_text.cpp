@@ -7,8 +7,8 @@
 // clang-format on
 
 #include "platform/vcl/form.h"
-#include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
+#include "platform/vcl/win32/text.h"
 
 namespace vcl {
 

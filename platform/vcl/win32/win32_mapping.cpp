@@ -6,7 +6,7 @@
 #include <commdlg.h>
 // clang-format on
 
-#include "platform/vcl/win32/code_page_text.h"
+#include "platform/vcl/win32/text.h"
 
 namespace vcl::win32 {
 

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "platform/rtl/io_error_text.h"
-#include "platform/rtl/os_posix.h"
+#include "platform/rtl/os_files_posix.h"
 #include "tests/core/test_folder.h"
 #include "tests/platform/rtl/write_scenes.h"
 #include "tests/platform/rtl/write_text.h"

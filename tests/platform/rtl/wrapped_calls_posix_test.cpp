@@ -17,7 +17,7 @@
 #include <map>
 #include <string>
 
-#include "platform/rtl/os_posix.h"
+#include "platform/rtl/os_files_posix.h"
 #include "tests/core/test_folder.h"
 #include "tests/platform/rtl/write_text.h"
 
@@ -266,8 +266,8 @@ TEST(FailingCalls, AFailingFstatOrReopenIsReportedWithItsOwnCode) {
 // The walk of the path fails where one of its calls fails, each with that failure's own
 // code: looking at a part, at the folder that holds a link and at its file system, reading
 // the link, opening a folder inside the one before it, the walk's start and a link of /proc
-// that only the system can follow. The path goes through folders and a relative link ("hold/via" leads
-// to "../real"); the one through /proc names an open descriptor of the list.
+// that only the system can follow. The path goes through folders and a relative link ("hold/via"
+// leads to "../real"); the one through /proc names an open descriptor of the list.
 TEST(FailingCalls, EachCallOfThePathWalkIsReportedWithItsOwnCode) {
   struct Row {
     const char* call;

@@ -15,8 +15,8 @@
 #include "platform/vcl/file_chooser.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/message_box.h"
-#include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
+#include "platform/vcl/win32/text.h"
 #include "tests/platform/vcl/win32/dialog_driver.h"
 #include "tests/ui/window_test_kit.h"
 

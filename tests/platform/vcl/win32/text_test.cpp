@@ -1,4 +1,4 @@
-#include "platform/vcl/win32/code_page_text.h"
+#include "platform/vcl/win32/text.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,6 +1,6 @@
 // The runtime layer's calls into a POSIX system: the file calls under the output policy.
 // The walk of a path is in path_walk_posix.cpp, full-path expansion in full_path_posix.cpp.
-#include "platform/rtl/os_posix.h"
+#include "platform/rtl/os_files_posix.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -15,9 +15,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/rtl/current_folder.h"
 #include "platform/rtl/io_error_text.h"
-#include "platform/rtl/path_kind.h"
 #include "platform/rtl/path_walk_posix.h"
 #include "platform/rtl/posix_calls.h"
 
@@ -366,25 +364,6 @@ int PosixFiles::Remove(const Place& place) {
 OsFiles& SystemFiles() {
   static PosixFiles files;
   return files;
-}
-
-// ---- Current folder
-
-bool ChangeToFolderOf(const std::string& path) {
-  const std::size_t end = path.find_last_of('/');
-  if (end == std::string::npos)
-    return false;
-  const std::string folder = end == 0 ? "/" : path.substr(0, end);
-  return ::chdir(folder.c_str()) == 0;
-}
-
-// ---- What a path names
-
-PathKind KindOfPath(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0)
-    return PathKind::Missing;
-  return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::File;
 }
 
 }  // namespace rtl

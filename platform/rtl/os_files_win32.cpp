@@ -1,96 +1,16 @@
-// The runtime layer's calls into Win32: full-path expansion and the file calls under the
-// output policy. Failure codes are Win32's own error codes.
+// The runtime layer's file calls into Win32, under the output policy. Failure codes are
+// Win32's own error codes. Full-path expansion is in full_path_win32.cpp.
 #include <windows.h>
 
 #include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "platform/rtl/current_folder.h"
-#include "platform/rtl/full_path.h"
 #include "platform/rtl/io_error_text.h"
 #include "platform/rtl/os_files.h"
-#include "platform/rtl/path_kind.h"
 
 namespace rtl {
-
-// ---- Full-path expansion
-
-std::optional<std::string> FullPathName(std::string_view path) {
-  // The API takes a C string: an embedded NUL would silently cut the path short.
-  if (path.empty() || path.find('\0') != std::string_view::npos)
-    return std::nullopt;
-  const std::string text(path);
-  // MAX_PATH holds kMaxPathLength characters and the terminator; a longer result comes
-  // back as the size it would need, which is at least MAX_PATH.
-  std::vector<char> buffer(MAX_PATH);
-  const DWORD length = ::GetFullPathNameA(text.c_str(), MAX_PATH, buffer.data(), nullptr);
-  if (length == 0 || length > kMaxPathLength)
-    return std::nullopt;
-  return std::string(buffer.data(), length);
-}
-
-namespace {
-
-bool IsSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
-bool HasDrive(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':';
-}
-
-// "C:\x" and "\\server\share\x" name everything themselves; "\x" and "D:x" do not.
-bool IsAbsolute(std::string_view path) {
-  if (HasDrive(path))
-    return path.size() >= 3 && IsSeparator(path[2]);
-  return path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
-}
-
-// "C:" of "C:\work", "\\server\share" of "\\server\share\work".
-std::string_view RootOf(std::string_view base) {
-  if (HasDrive(base))
-    return base.substr(0, 2);
-  if (base.size() < 2 || !IsSeparator(base[0]) || !IsSeparator(base[1]))
-    return {};
-  std::size_t end = base.find_first_of("\\/", 2);
-  if (end != std::string_view::npos)
-    end = base.find_first_of("\\/", end + 1);
-  return base.substr(0, end);
-}
-
-std::string InFolder(std::string_view folder, std::string_view name) {
-  std::string joined(folder);
-  if (!joined.empty() && !IsSeparator(joined.back()))
-    joined += '\\';
-  joined += name;
-  return joined;
-}
-
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
-
-std::optional<std::string> FullPathName(std::string_view path, std::string_view base) {
-  if (path.empty() || IsAbsolute(path))
-    return FullPathName(path);
-  // Resolved here against the base, never against the process's current folders.
-  if (IsSeparator(path.front()))
-    return FullPathName(std::string(RootOf(base)) + std::string(path));
-  if (HasDrive(path)) {
-    if (HasDrive(base) && Upper(base[0]) == Upper(path[0]))
-      return FullPathName(InFolder(base, path.substr(2)));
-    // Another drive's own current folder is state of the process: its root is taken.
-    return FullPathName(InFolder(path.substr(0, 2), path.substr(2)));
-  }
-  return FullPathName(InFolder(base, path));
-}
-
-// ---- File calls
 
 namespace {
 
@@ -114,7 +34,7 @@ std::string FolderOf(const std::string& path) {
   if (separator != std::string::npos)
     return path.substr(0, separator + 1);
   // "D:name" lies in the current folder of drive D:.
-  if (HasDrive(path))
+  if (path.size() >= 2 && path[1] == ':')
     return path.substr(0, 2);
   return {};
 }
@@ -443,28 +363,6 @@ class Win32Files final : public OsFiles {
 OsFiles& SystemFiles() {
   static Win32Files files;
   return files;
-}
-
-// ---- Current folder
-
-bool ChangeToFolderOf(const std::string& path) {
-  const std::size_t end = path.find_last_of("\\/");
-  if (end == std::string::npos)
-    return false;
-  std::string folder = path.substr(0, end);
-  // "C:" alone would mean the drive's own current folder, not its root.
-  if (folder.empty() || folder.back() == ':')
-    folder += '\\';
-  return ::SetCurrentDirectoryA(folder.c_str()) != FALSE;
-}
-
-// ---- What a path names
-
-PathKind KindOfPath(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES)
-    return PathKind::Missing;
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Folder : PathKind::File;
 }
 
 }  // namespace rtl

@@ -1,4 +1,4 @@
-#include "platform/vcl/win32/dropped_files.h"
+#include "platform/vcl/win32/file_drop.h"
 
 // windows.h first: the other system headers build on it.
 // clang-format off
@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "platform/vcl/win32/code_page_text.h"
 #include "platform/vcl/win32/native.h"
+#include "platform/vcl/win32/text.h"
 
 namespace vcl::win32 {
 
