@@ -39,7 +39,7 @@ pgp_open() {
   pgp_time=${SOURCE_DATE_EPOCH:-$(date +%s)}
   ((newest <= pgp_time)) || pgp_time=$newest
   # A signature made now shows a wrong passphrase, an expired key or one that cannot sign.
-  probe=$(echo probe | pgp_sign --detach-sign - /dev/null 2>&1) ||
+  probe=$(echo probe | pgp_sign --detach-sign - "$pgp_home/probe.asc" 2>&1) ||
     { echo "cannot sign with $key: $(tail -n 1 <<<"$probe" | sed 's/^gpg: //')" >&2; return 1; }
 }
 
