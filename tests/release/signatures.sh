@@ -32,6 +32,11 @@ for setup in "$dist"/vessiro-mux-wizard-*-setup.exe "$dist"/vessiro-mux-wizard-*
   unpacked=$work/$(basename "$setup" .exe)
   7zz x -o"$unpacked" "$setup" vessiro-mux-wizard.exe uninstall.exe >/dev/null ||
     fail "7-Zip cannot unpack $(basename "$setup")"
+  # NSIS packs an uninstaller signed by !uninstfinalize whole; an unsigned one of a signed
+  # installer 7-Zip cannot rebuild.
+  for file in vessiro-mux-wizard.exe uninstall.exe; do
+    [[ -f $unpacked/$file ]] || fail "$(basename "$setup") holds no $file that 7-Zip can take out"
+  done
   signed+=("$setup" "$unpacked/vessiro-mux-wizard.exe" "$unpacked/uninstall.exe")
 done
 7zz x -o"$work/portable" "$dist"/vessiro-mux-wizard-*-portable.zip >/dev/null
