@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The release's OpenPGP signatures, made with a secret key given as a file. The key goes
 # into a GnuPG home of its own, so that no keyring of the maintainer's is read or changed.
 # Signatures carry a fixed time: the build's (SOURCE_DATE_EPOCH), or the key's creation when

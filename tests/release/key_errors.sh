@@ -36,7 +36,9 @@ cases=(
   "takes none|--check --pgp-key $pgp --pgp-passphrase-file $pgp_passphrase"
 )
 
-before=$( (cd "$root" && find dist -printf '%p %s %T@\n' 2>/dev/null || true) | sort)
+# dist/'s files with their sizes and times, or nothing when there is none.
+dist_state() { [[ ! -d $root/dist ]] || find "$root/dist" -printf '%P %s %T@\n' | sort; }
+before=$(dist_state)
 failed=0
 for row in "${cases[@]}"; do
   wanted=${row%%|*}
@@ -49,8 +51,7 @@ for row in "${cases[@]}"; do
     failed=$((failed + 1))
   fi
 done
-after=$( (cd "$root" && find dist -printf '%p %s %T@\n' 2>/dev/null || true) | sort)
-[[ $before == "$after" ]] || { echo "key errors: dist/ changed" >&2; failed=$((failed + 1)); }
+[[ $before == "$(dist_state)" ]] || { echo "key errors: dist/ changed" >&2; failed=$((failed + 1)); }
 ((failed == 0)) || exit 1
 echo "key errors: ${#cases[@]} kinds of missing, unreadable or wrong keys and options, each" \
   "one line before anything is built, dist/ untouched: passed"
