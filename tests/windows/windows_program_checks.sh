@@ -52,5 +52,6 @@ signed=$tested/packaging/windows/signed
 tested_setup=$(ls "$signed"/vessiro-mux-wizard-*-setup*.exe)
 osslsigncode verify -CAfile "$signing_root" "$tested_setup" >/dev/null ||
   { echo "$(basename "$tested_setup") is not signed by the test root" >&2; exit 1; }
+echo "$(basename "$tested_setup"): Authenticode signature by the test root verified"
 previous_setup=$("$here/previous_version_setup.sh" "$here/../.." "$tested" "$tested/previous-version")
 "$here/installer.sh" "$tested_setup" "$signed/vessiro-mux-wizard.exe" "$previous_setup"
