@@ -4,6 +4,7 @@
 # pointed at a copy of the repository reached as file:, and the published key.
 #  - refused: the repository signed with another key, or a changed Packages file (update
 #    fails); a changed .deb in pool/ (the install fails on its checksum, installs nothing);
+#    a published version published again with other bytes (publish fails);
 #  - the release's version installs; the next version, published into the same repository
 #    (packaging/release/publish with --earlier-repository), comes with update and upgrade;
 #    purge leaves no file of the package.
@@ -85,14 +86,30 @@ gzip -9nkf "$packages"
 xz -kf "$packages"
 refused "a changed Packages file" "Hash Sum mismatch|unexpected size" update
 
+# publish_onto_served <built files> <output>: a release added to the served repository.
+publish_onto_served() {
+  "$root/packaging/release/publish" "$1" "$2" \
+    --pgp-key "$keys/release-key.asc" --pgp-passphrase-file "$keys/release-key.passphrase" \
+    --repository-url "file://$served" --earlier-repository "$served"
+}
+# A version is published once: its package again with other bytes is refused.
+serve "$dist"
+deb=$(cd "$served" && echo pool/main/*/$package/*.deb)
+mkdir -p "$work/rebuilt"
+"$root/tests/release/with_byte_changed" "$dist/$deb" "$work/rebuilt/$(basename "$deb")"
+if publish_onto_served "$work/rebuilt" "$work/rebuilt-dist" 2>"$work/apt.log"; then
+  fail "a published version was published again with other bytes"
+fi
+grep -q "published once" "$work/apt.log" || fail "publishing a version again failed, but not for that"
+
 if is_installed; then
-  echo "apt repository: signed by the published key, another key and a changed index refused: passed"
+  echo "apt repository: signed by the published key; another key, a changed index and a version" \
+    "published again refused: passed"
   echo "apt repository: install, upgrade and purge skipped: $package $(installed_version) is installed here"
   exit 0
 fi
 
 serve "$dist"
-deb=$(cd "$served" && echo pool/main/*/$package/*.deb)
 "$root/tests/release/with_byte_changed" "$dist/$deb" "$served/$deb"
 apt_get update || fail "apt-get update refused the repository"
 refused "a changed .deb" "Hash Sum mismatch" install $package
@@ -109,9 +126,7 @@ apt_get install $package || fail "apt-get install failed"
 
 mkdir -p "$work/next"
 cp "$next_deb" "$work/next/"
-"$root/packaging/release/publish" "$work/next" "$work/next-dist" \
-  --pgp-key "$keys/release-key.asc" --pgp-passphrase-file "$keys/release-key.passphrase" \
-  --repository-url "file://$served" --earlier-repository "$served"
+publish_onto_served "$work/next" "$work/next-dist"
 serve "$work/next-dist"
 apt_get update || fail "apt-get update refused the repository with $next_version"
 apt_get upgrade || fail "apt-get upgrade failed"
@@ -128,6 +143,6 @@ is_installed && fail "$package is still installed after the purge"
 while read -r path; do
   [[ ! -e $path && ! -L $path ]] || fail "the purge left $path"
 done <"$work/files"
-echo "apt repository: signed by the published key; another key, a changed index and a changed" \
-  ".deb refused; $version installed, $next_version added to the same repository and" \
+echo "apt repository: signed by the published key; another key, a changed index, a changed" \
+  ".deb and a version published again refused; $version installed, $next_version added to the same repository and" \
   "upgraded to, both offered; purged without a file left ($(wc -l <"$work/files") files): passed"
