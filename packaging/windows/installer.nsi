@@ -4,6 +4,8 @@
 ;   makensis -DMUX_VERSION=1.0.0 -DMUX_EXE=<program> -DMUX_ICON=<icon> -DMUX_OUTFILE=<file> installer.nsi
 ; With -DMUX_AMD64 it is a 64-bit installer of a 64-bit program, for machines and Wine
 ; set-ups that run no 32-bit code; the shipped one is the 32-bit installer.
+; With -DMUX_SIGN=<command> the uninstaller is signed before it is packed, and the installer
+; once written: NSIS runs the command with the file's path added.
 Unicode true
 !ifdef MUX_AMD64
   Target amd64-unicode
@@ -12,6 +14,10 @@ Unicode true
 SetCompressor /SOLID lzma
 ; The installer carries no file times, so the same program gives the same installer.
 SetDateSave off
+!ifdef MUX_SIGN
+  !uninstfinalize '${MUX_SIGN} "%1"' = 0
+  !finalize '${MUX_SIGN} "%1"' = 0
+!endif
 
 !define PRODUCT "Vessiro MUX Wizard"
 !define PROGRAM "vessiro-mux-wizard.exe"

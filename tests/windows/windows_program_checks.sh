@@ -4,10 +4,12 @@
 # X server and the installer round (for one user, for all users, an update from a previous
 # version), on the build that this machine runs. Called by tests/windows/run.
 #   windows_program_checks.sh <32-bit build folder> <build folder that runs here>
+#                             <root certificate of the signed installer>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 shipped=$1
 tested=$2
+signing_root=$3
 
 program=$shipped/ui/vessiro-mux-wizard.exe
 setup=$(ls "$shipped"/packaging/windows/vessiro-mux-wizard-*-setup.exe 2>/dev/null || true)
@@ -47,6 +49,11 @@ fi
 "$here/gui_e2e.sh" "$tested/ui/vessiro-mux-wizard.exe"
 "$here/high_contrast.sh" "$tested/ui/vessiro-mux-wizard.exe" \
   "$tested/tests/platform/vcl/win32/set_sys_colors.exe"
-tested_setup=$(ls "$tested"/packaging/windows/vessiro-mux-wizard-*-setup*.exe)
+# The installer rounds run on the signed installer, as users get it.
+signed=$tested/packaging/windows/signed
+tested_setup=$(ls "$signed"/vessiro-mux-wizard-*-setup*.exe)
+osslsigncode verify -CAfile "$signing_root" "$tested_setup" >/dev/null ||
+  { echo "$(basename "$tested_setup") is not signed by the test root" >&2; exit 1; }
+echo "$(basename "$tested_setup"): Authenticode signature by the test root verified"
 previous_setup=$("$here/previous_version_setup.sh" "$here/../.." "$tested" "$tested/previous-version")
-"$here/installer.sh" "$tested_setup" "$tested/ui/vessiro-mux-wizard.exe" "$previous_setup"
+"$here/installer.sh" "$tested_setup" "$signed/vessiro-mux-wizard.exe" "$previous_setup"
