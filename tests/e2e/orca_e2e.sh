@@ -102,6 +102,7 @@ expect_after() {
   shift
   for text in "$@"; do
     wait_for 60 said_after "$since" "$text" || fail "Orca did not say \"$text\""
+    echo "said: $text"
   done
 }
 # said_in_order <count> <first> <then>: after the first <count>, <first> and later <then>.
@@ -164,11 +165,12 @@ words_before() {  # text
 back_with() {  # text, said after the window's name
   wait_for 60 said_after "$n" "Vessiro MUX Wizard dialog $1." ||
     fail "Orca did not say \"Vessiro MUX Wizard dialog $1.\" when the window came back"
+  echo "said: Vessiro MUX Wizard dialog $1."
   expect_after "$n" "Cancel push button."
   local count
   count=$(words_before "$1")
-  echo "words before \"${1%%:*}\": $count"
   ((count <= 10)) || fail "$count words before \"$1\""
+  echo "words before \"${1%%:*}\": $count (at most 10)"
 }
 
 n=$(heard)
@@ -185,6 +187,7 @@ churn() {
     sleep 0.01
   done
 }
+echo "while a file is made and removed in the chooser's folder every 10 ms:"
 n=$(heard)
 answer_chooser ctrl+2 "Select WAV file for Center Front channel" cf churn
 back_with "Center front file: $folder/cf.wav"
@@ -206,6 +209,7 @@ expect_after "$n" "Save as: push button Ctrl+S: choose where the list file is sa
 review=("Left front: $folder/lf.wav" "Center front: $folder/cf.wav" "Right front: no file chosen"
   "Left surround: no file chosen" "Right surround: no file chosen" "LFE: no file chosen"
   "Save as: $folder/out.mux" "OK Cancel")
+echo "flat review from the top, line by line:"
 n=$(heard)
 key Insert+KP_Home
 expect_after "$n" "${review[0]}"

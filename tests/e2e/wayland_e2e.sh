@@ -128,6 +128,7 @@ boxes=$(title_bar_boxes "$work/desktop.ppm" "$work/window.ppm")
   fail "with XWayland at hand the window was made through Wayland"
 wait_for 20 has_focus || fail "the window on XWayland did not get the keyboard"
 close_with_esc
+echo "Weston, XWayland at hand: an X11 window, its title bar shows the close box alone; Esc ends it"
 
 # --- Weston with no X server at hand: a native Wayland client. Its requests, as the Wayland
 # library logs them, show the title, the fixed size (least and largest the same: the design's
@@ -143,6 +144,7 @@ grep -q 'xdg_toplevel@[0-9]*\.set_min_size(593, 233)' "$work/client.log" ||
 grep -q 'xdg_toplevel@[0-9]*\.set_max_size(593, 233)' "$work/client.log" ||
   fail "largest size: $(grep -o 'set_max_size([^)]*)' "$work/client.log")"
 close_with_esc
+echo "Weston, no X server: a Wayland window \"Vessiro MUX Wizard\" of 593x233, least and largest; Esc ends it"
 
 # --- cage draws title bars itself (xdg-decoration, "-d"): the wizard stays a Wayland client
 # although an X server is at hand, the compositor takes the decoration (mode 2, server side),
@@ -173,6 +175,7 @@ if "${as_user[@]}" true 2>/dev/null; then
   wait_for 20 bash -c "! kill -0 $cage_pid" || fail "cage did not end with the wizard"
   wait "$cage_pid" || true
   app_pid= cage_pid=
+  echo "cage: a Wayland window with the compositor's title bar (server side), 593x233 content alone"
 else
   not_run+=("under cage: no user namespace to run it in")
 fi
@@ -194,6 +197,7 @@ else
   ! grep -q 'xdg_toplevel' "$work/client-x11.log" || fail "without the plugin it spoke Wayland"
   xdotool windowfocus --sync "$(xvfb_window | head -n1)"
   close_with_esc
+  echo "without Qt's Wayland plugin: an X11 window; Esc ends it"
 fi
 if [[ ${#not_run[@]} -gt 0 ]]; then
   echo "PASS (not run: $(IFS=';'; echo "${not_run[*]}"))"
