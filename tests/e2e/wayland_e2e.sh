@@ -112,13 +112,15 @@ close_with_esc() {
   [[ $status -eq 0 ]] || fail "the wizard ended with status $status"
 }
 
+# WAYLAND_DEBUG names an object interface@id up to libwayland 1.22 and interface#id from
+# 1.23 on (Debian 13); the patterns below take both.
 # --- Weston with XWayland: through X11, so that Weston's window manager draws the title bar.
 screenshot "$work/desktop.ppm"
 (cd "$work" && DISPLAY=$xwayland_display WAYLAND_DEBUG=client exec "$program") \
   2>"$work/client-xwayland.log" &
 app_pid=$!
 has_focus() { [[ $(DISPLAY=$xwayland_display xdotool getwindowfocus) == $(xwayland_window | head -n1) ]]; }
-shown() { xwayland_window || grep -q 'wl_keyboard@[0-9]*\.enter(' "$work/client-xwayland.log"; }
+shown() { xwayland_window || grep -q 'wl_keyboard[@#][0-9]*\.enter(' "$work/client-xwayland.log"; }
 wait_for 30 shown || fail "no window opened: $(grep -v '^\[' "$work/client-xwayland.log" | head -n 5)"
 settled_screenshot "$work/window.ppm" "$work/desktop.ppm" || fail "the screen did not settle"
 boxes=$(title_bar_boxes "$work/desktop.ppm" "$work/window.ppm")
@@ -135,13 +137,13 @@ echo "Weston, XWayland at hand: an X11 window, its title bar shows the close box
 # 593x233 at its text height) and the keyboard focus that Esc needs.
 (cd "$work" && WAYLAND_DEBUG=client exec env -u DISPLAY "$program") 2>"$work/client.log" &
 app_pid=$!
-wait_for 30 grep -q 'wl_keyboard@[0-9]*\.enter(' "$work/client.log" ||
+wait_for 30 grep -q 'wl_keyboard[@#][0-9]*\.enter(' "$work/client.log" ||
   fail "no Wayland window got the keyboard: $(grep -v '^\[' "$work/client.log" | head -n 5)"
-grep -q 'xdg_toplevel@[0-9]*\.set_title("Vessiro MUX Wizard")' "$work/client.log" ||
+grep -q 'xdg_toplevel[@#][0-9]*\.set_title("Vessiro MUX Wizard")' "$work/client.log" ||
   fail "no Wayland window titled \"Vessiro MUX Wizard\""
-grep -q 'xdg_toplevel@[0-9]*\.set_min_size(593, 233)' "$work/client.log" ||
+grep -q 'xdg_toplevel[@#][0-9]*\.set_min_size(593, 233)' "$work/client.log" ||
   fail "least size: $(grep -o 'set_min_size([^)]*)' "$work/client.log")"
-grep -q 'xdg_toplevel@[0-9]*\.set_max_size(593, 233)' "$work/client.log" ||
+grep -q 'xdg_toplevel[@#][0-9]*\.set_max_size(593, 233)' "$work/client.log" ||
   fail "largest size: $(grep -o 'set_max_size([^)]*)' "$work/client.log")"
 close_with_esc
 echo "Weston, no X server: a Wayland window \"Vessiro MUX Wizard\" of 593x233, least and largest; Esc ends it"
@@ -150,6 +152,18 @@ echo "Weston, no X server: a Wayland window \"Vessiro MUX Wizard\" of 593x233, l
 # although an X server is at hand, the compositor takes the decoration (mode 2, server side),
 # and what the wizard shows is its content alone, with no title bar of its own.
 # cage refuses to start as root; in a user namespace of its own it is not root.
+# committed_geometries <client log>: each window geometry that the toplevel's surface
+# committed. The geometry is double-buffered: Qt 6.8 sets cage's suggested size for a moment
+# and its own before the commit, and only what a commit carries is ever shown.
+committed_geometries() {
+  local surfaces toplevel xdg_surface
+  surfaces=$(grep -o 'get_xdg_surface(new id xdg_surface[@#][0-9]*, wl_surface[@#][0-9]*)' "$1" | head -n 1)
+  xdg_surface=$(grep -o 'xdg_surface[@#][0-9]*' <<<"$surfaces")
+  toplevel=$(grep -o 'wl_surface[@#][0-9]*' <<<"$surfaces")
+  awk -v set="$xdg_surface.set_window_geometry(" -v commit="$toplevel.commit()" '
+    index($0, set) { geometry = substr($0, index($0, "set_window_geometry(")) }
+    index($0, commit) && geometry { print geometry }' "$1" | sort -u
+}
 not_run=()
 as_user=()
 [[ $(id -u) -ne 0 ]] || as_user=(unshare --user)
@@ -160,16 +174,16 @@ if "${as_user[@]}" true 2>/dev/null; then
     sh -c 'echo $$ >"$1" && exec env DISPLAY="$2" WAYLAND_DEBUG=client "$3"' \
     sh "$work/cage-client.pid" "$DISPLAY" "$program" 2>"$work/client-cage.log" &
   cage_pid=$!
-  geometry='xdg_surface@[0-9]*\.set_window_geometry('
+  geometry='xdg_surface[@#][0-9]*\.set_window_geometry('
   cage_shown() { grep -q "$geometry" "$work/client-cage.log" || xvfb_window; }
   wait_for 30 cage_shown ||
     fail "no window under cage: $(grep -v '^\[' "$work/client-cage.log" | tail -n 5)"
   ! xvfb_window >/dev/null || fail "under cage the window went through X11"
   app_pid=$(cat "$work/cage-client.pid")
-  grep -q 'zxdg_toplevel_decoration_v1@[0-9]*\.configure(2)' "$work/client-cage.log" ||
-    fail "under cage the title bar is not the compositor's: $(grep -o 'zxdg_toplevel_decoration_v1@[0-9]*\.configure([0-9]*)' "$work/client-cage.log")"
-  ! grep "$geometry" "$work/client-cage.log" | grep -q -v 'set_window_geometry(0, 0, 593, 233)' ||
-    fail "under cage the window is more than its content: $(grep -o "$geometry[^)]*)" "$work/client-cage.log" | sort -u)"
+  grep -q 'zxdg_toplevel_decoration_v1[@#][0-9]*\.configure(2)' "$work/client-cage.log" ||
+    fail "under cage the title bar is not the compositor's: $(grep -o 'zxdg_toplevel_decoration_v1[@#][0-9]*\.configure([0-9]*)' "$work/client-cage.log")"
+  [[ $(committed_geometries "$work/client-cage.log") == "set_window_geometry(0, 0, 593, 233)" ]] ||
+    fail "under cage the window is more than its content: $(committed_geometries "$work/client-cage.log")"
   # cage ends with the program that it runs.
   kill "$app_pid"
   wait_for 20 bash -c "! kill -0 $cage_pid" || fail "cage did not end with the wizard"

@@ -17,6 +17,7 @@ dist=$1
 next_deb=$2
 keys=$3
 package=vessiro-mux-wizard
+"$root/scripts/install-deps" repository
 work=$(mktemp -d)
 served=$work/served
 we_installed=false

@@ -3,9 +3,8 @@
 #  - Authenticode (osslsigncode verify against the test root): both installers, the program
 #    and the uninstaller that each installer unpacks to (7-Zip takes them out) and the
 #    program in the .zip, which is the 32-bit installer's;
-#  - SHA256SUMS.asc (gpgv with the published key), and the sums themselves;
-# and each refused once changed: a file with one byte changed, a changed line of the sums,
-# a signature checked against another root or another key.
+# and each refused once changed: a file with one byte changed, or a signature checked
+# against another root. SHA256SUMS is download_check.sh's.
 #   signatures.sh <signed dist> <test keys (make-test-keys)>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -54,23 +53,3 @@ for file in "${signed[@]}"; do
 done
 echo "signatures: Authenticode on ${#signed[@]} files (installers, programs, uninstallers, the .zip's program):" \
   "verified; another root, or a changed byte, refused: passed"
-
-# --- SHA256SUMS
-keyring=$dist/vessiro-mux-wizard-archive-keyring.gpg
-gpgv --keyring "$keyring" "$dist/SHA256SUMS.asc" "$dist/SHA256SUMS" 2>"$work/gpgv" ||
-  fail "SHA256SUMS.asc: $(cat "$work/gpgv")"
-(cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
-# The first checksum's first digit changed.
-{
-  read -r line
-  [[ $line == a* ]] && echo "b${line:1}" || echo "a${line:1}"
-  cat
-} <"$dist/SHA256SUMS" >"$work/SHA256SUMS"
-refused "SHA256SUMS with a changed line" gpgv --keyring "$keyring" "$dist/SHA256SUMS.asc" "$work/SHA256SUMS"
-gpg --homedir "$work" --batch --quiet --import "$keys/other-key.asc" 2>/dev/null
-gpg --homedir "$work" --batch --export >"$work/other-keyring.gpg"
-refused "SHA256SUMS.asc against another key" gpgv --keyring "$work/other-keyring.gpg" \
-  "$dist/SHA256SUMS.asc" "$dist/SHA256SUMS"
-gpgconf --homedir "$work" --kill gpg-agent 2>/dev/null || true
-echo "signatures: SHA256SUMS.asc verified with the published key, the sums match; a changed" \
-  "line, or another key, refused: passed"

@@ -27,6 +27,14 @@
 
 namespace {
 
+// True once the condition holds, waiting up to Qt's five seconds as QTRY_VERIFY does.
+// Qt 6.8's QTRY_ macros narrow a std::chrono count to int inside their own expansion,
+// which this build's -Wconversion rejects.
+template <typename Condition>
+bool Eventually(Condition condition) {
+  return QTest::qWaitFor(condition);
+}
+
 struct ChooserRun {
   bool opened = false;
   bool accepted = false;  // the dialog closed itself on Enter
@@ -128,7 +136,7 @@ void TestQtWindow::cleanup() {
   form_.reset();
   std::filesystem::current_path(startDir_);
   dir_.reset();
-  QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+  QVERIFY(Eventually([&] { return QApplication::topLevelWidgets().isEmpty(); }));
 }
 
 QString TestQtWindow::MakeFile(const QString& relative, const QByteArray& content) const {
@@ -162,7 +170,7 @@ ChooserRun TestQtWindow::Choose(const QString& trigger, const QString& typed) {
     // As a user would: the name box has the focus when its text changes, which makes the
     // dialog drop the file that it had selected.
     NameBox(dialog)->setFocus();
-    QTRY_VERIFY(NameBox(dialog)->hasFocus());
+    QVERIFY(Eventually([&] { return NameBox(dialog)->hasFocus(); }));
     NameBox(dialog)->setText(typed);
     QTest::keyClick(NameBox(dialog), Qt::Key_Return);
     run.accepted = !dialog->isVisible();
@@ -302,7 +310,7 @@ void TestQtWindow::keysFromTheKeyboard() {
     QTest::qWait(50);  // a chooser that should not open would be open by now
     QVERIFY(!canceller.Done());
   } else {
-    QTRY_VERIFY(canceller.Done());
+    QVERIFY(Eventually([&] { return canceller.Done(); }));
     QCOMPARE(opened, chooser);
   }
 }
@@ -364,7 +372,7 @@ void TestQtWindow::squareShowsThroughItsButtonWhenHoveredAndPressed() {
   const QPoint inWindowCorner = button->mapTo(Window(), QPoint(0, 0));
 
   QTest::mouseMove(button, centre);
-  QTRY_VERIFY(button->underMouse());
+  QVERIFY(Eventually([&] { return button->underMouse(); }));
   QImage image = Window()->grab().toImage();
   QCOMPARE(image.pixelColor(inWindowCentre), QColor(Qt::black));
   QCOMPARE(image.pixelColor(inWindowCorner).rgb(),
@@ -544,7 +552,7 @@ void TestQtWindow::refusedNameIsExplainedInsideTheChooser() {
   ModalHandler chooser(IsA<QFileDialog>, [&](QWidget* modal) {
     auto* dialog = static_cast<QFileDialog*>(modal);
     NameBox(dialog)->setFocus();
-    QTRY_VERIFY(NameBox(dialog)->hasFocus());
+    QVERIFY(Eventually([&] { return NameBox(dialog)->hasFocus(); }));
     NameBox(dialog)->setText(typed);
     QTest::keyClick(NameBox(dialog), Qt::Key_Return);
     stillOpen = dialog->isVisible();
@@ -628,7 +636,8 @@ void TestQtWindow::fileDroppedOnASpeakerBlackensItsSquare() {
   const QString take = MakeFile("take.wav");
   const QPoint onSquare = Find("sbtRS")->geometry().center();
   QVERIFY(DropUrls(Window()->windowHandle(), onSquare, {QUrl::fromLocalFile(take)}));
-  QTRY_COMPARE(Find<QLabel>("stRS")->text(), take);
+  Eventually([&] { return Find<QLabel>("stRS")->text() == take; });  // then compared, to show both
+  QCOMPARE(Find<QLabel>("stRS")->text(), take);
   QCOMPARE(WindowDescription(Window()), "Right surround file: " + take);
   QCOMPARE(PixelAtCentreOf("shRS"), QColor(Qt::black));
   QCOMPARE(PixelAtCentreOf("shLS"), Window()->palette().color(QPalette::Button));
@@ -643,7 +652,7 @@ void TestQtWindow::remoteAddressIsRefusedWithItsReason() {
   const std::unique_ptr<ModalHandler> closer = CloseNextBox(box);
   QVERIFY(DropUrls(Window()->windowHandle(), QPoint(100, 215),
                    {QUrl::fromLocalFile(MakeFile("Mix.L.wav")), remote}));
-  QTRY_VERIFY(closer->Done());
+  QVERIFY(Eventually([&] { return closer->Done(); }));
   QCOMPARE(box.title, QStringLiteral("Vessiro MUX Wizard"));
   QCOMPARE(box.text, QStringLiteral("This file could not be placed, so nothing was changed:\n\n"
                                     "Mix.R.wav: It is not a file on this computer."));
@@ -783,7 +792,9 @@ void TestQtWindow::stemsDroppedAreToldAllAtOnce() {
   for (const int i : {5, 2, 0, 4, 1, 3})
     urls << QUrl::fromLocalFile(stems[i]);
   QVERIFY(DropUrls(Window()->windowHandle(), QPoint(100, 215), urls));
-  QTRY_COMPARE(Find<QLabel>("stLFE")->text(), stems[5]);
+  Eventually(
+      [&] { return Find<QLabel>("stLFE")->text() == stems[5]; });  // then compared, to show both
+  QCOMPARE(Find<QLabel>("stLFE")->text(), stems[5]);
   QCOMPARE(WindowDescription(Window()),
            "Left front file: " + stems[0] + ". Center front file: " + stems[1] +
                ". Right front file: " + stems[2] + ". Left surround file: " + stems[3] +
