@@ -27,14 +27,18 @@ done
 release=$(orca --version 2>/dev/null | grep -oE '[0-9]+' | head -n1)
 case $release in
   43)
+    back_end="."  # after the choice that the window says when it is back from a chooser
+    alt_tab_ends=("" ".")  # and when Alt+Tab brings it back: either, as Orca 43 splits the focus
     cancel_line="Cancel push button."
-    save_as_line="Save as: push button Ctrl+S."
+    save_as_focus=("Save as: push button Ctrl+S." "Ctrl+S: choose where the list file is saved.")
     where_am_i=("Save as: push button Ctrl+S Ctrl+S: choose where the list file is saved.")
     ;;
   48)
+    back_end=""
+    alt_tab_ends=("")
     cancel_line="Cancel button."
-    save_as_line="Save as: button Ctrl+S."
-    where_am_i=("Save as:" "button" "Ctrl+S" "Ctrl+S: choose where the list file is saved.")
+    save_as_focus=("Save as: button." "Ctrl+S Ctrl+S: choose where the list file is saved.")
+    where_am_i=("Save as: button." "Ctrl+S Ctrl+S: choose where the list file is saved.")
     ;;
   *) fail "Orca ${release:-of unknown release} says words that this test does not know yet" ;;
 esac
@@ -174,18 +178,30 @@ answer_chooser() {
 # window is back, and a few more where echoes are late.
 words_before() {  # count text
   spoken | tail -n +"$(($1 + 1))" | awk -v text="$2" '
-    /^(return|tab|left control|left shift|.) ?$/ { heard = ""; next }
+    /^(return|tab|left control|left alt|left shift|.) ?$/ { heard = ""; next }
     { at = index($0, text); if (at) { heard = heard " " substr($0, 1, at - 1); found = 1; exit }
       heard = heard " " $0 }
     END { if (!found) exit 1; print split(heard, words, " ") }'
 }
 # The choice first: the window that is back names it within its first few words, then the
-# focused button; $2 what the focused button says, Cancel unless given.
-back_with() {  # text [focus line]
-  wait_for 60 said_after "$n" "Vessiro MUX Wizard dialog $1." ||
-    fail "Orca did not say \"Vessiro MUX Wizard dialog $1.\" when the window came back"
-  echo "said: Vessiro MUX Wizard dialog $1."
-  expect_after "$n" "${2:-$cancel_line}"
+# focused button; $2 what the focused button says, Cancel unless given, then what may end
+# the window's line, if not what ends it after a chooser.
+said_back() {  # text end...
+  local text=$1 end
+  shift
+  for end in "$@"; do
+    said_line="Vessiro MUX Wizard dialog $text$end"
+    said_after "$n" "$said_line" && return
+  done
+  return 1
+}
+back_with() {  # text [focus line [end...]]
+  local text=$1 focus=${2:-$cancel_line} ends=("$back_end")
+  (($# > 2)) && ends=("${@:3}")
+  wait_for 60 said_back "$text" "${ends[@]}" ||
+    fail "Orca did not say \"Vessiro MUX Wizard dialog $text${ends[0]}\" when the window came back"
+  echo "said: $said_line"
+  expect_after "$n" "$focus"
   local count
   count=$(words_before "$n" "$1")
   ((count <= 10)) || fail "$count words before \"$1\""
@@ -220,7 +236,7 @@ back_with "List file: $folder/out.mux"
 # "Save as:" says its key when it takes the focus, and when asked where the focus is.
 n=$(heard)
 key Tab
-expect_after "$n" "$save_as_line" "Ctrl+S: choose where the list file is saved."
+expect_after "$n" "${save_as_focus[@]}"
 n=$(heard)
 key KP_Enter  # where am I
 expect_after "$n" "${where_am_i[@]}"
@@ -268,12 +284,13 @@ wait_for 20 grep -qx dropped "$work/drag.log" || fail "the stems were not droppe
 test "$(xdotool getactivewindow)" = "$source_window" || fail "the drop made the wizard active"
 sleep 1
 n=$(heard)
-xdotool windowactivate "$wizard"
+key alt+Tab  # back to the wizard as a keyboard user goes back
+wait_for 20 test "$(xdotool getactivewindow)" = "$wizard" || fail "Alt+Tab did not bring the wizard back"
 set_text="Left front file: $stems/Mix.L.wav. Center front file: $stems/Mix.C.wav. Right front\
  file: $stems/Mix.R.wav. Left surround file: $stems/Mix.Ls.wav. Right surround file:\
  $stems/Mix.Rs.wav. Low frequency effects file: $stems/Mix.LFE.wav"
 echo "a set of stems dropped while another window is active, when the wizard is back:"
-back_with "$set_text" "$save_as_line"
+back_with "$set_text" "${save_as_focus[0]}" "${alt_tab_ends[@]}"
 
 # With every file chosen OK is enabled, and it is the window's default button.
 n=$(heard)
