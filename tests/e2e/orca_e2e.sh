@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the built wizard under the screen reader Orca, in a private X server with its own
 # D-Bus session and accessibility bus, and checks the words Orca says: at start, after a
-# file picked by Ctrl+1, after Save as, on "Save as:" and when the window is reviewed line
-# by line.
+# file picked by Ctrl+1, after Save as, on "Save as:", when the window is reviewed line
+# by line, after a set of files dropped from another window, and its default button.
 # Orca speaks into its debug file (no speech engine): its "SPEECH OUTPUT" lines are what a
 # user would hear. Keys go at 150 ms each: faster, Orca falls behind and drops the window.
 # Usage: orca_e2e.sh <program> ; MUX_ORCA_LOG=<file> keeps Orca's debug file.
@@ -18,9 +18,31 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdotool xprop openbox dbus-daemon orca /usr/libexec/at-spi-bus-launcher; do
+for tool in Xvfb xdotool xprop openbox dbus-daemon orca /usr/bin/python3 /usr/libexec/at-spi-bus-launcher; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps test)"; exit 77; }
 done
+
+# The words that differ between Orca's releases, literally, for each release this test has
+# heard; an unknown release fails, so that its words are heard before they are trusted.
+release=$(orca --version 2>/dev/null | grep -oE '[0-9]+' | head -n1)
+case $release in
+  43)
+    back_end="."  # after the choice that the window says when it is back from a chooser
+    alt_tab_ends=("" ".")  # and when Alt+Tab brings it back: either, as Orca 43 splits the focus
+    cancel_line="Cancel push button."
+    save_as_focus=("Save as: push button Ctrl+S." "Ctrl+S: choose where the list file is saved.")
+    where_am_i=("Save as: push button Ctrl+S Ctrl+S: choose where the list file is saved.")
+    ;;
+  48)
+    back_end=""
+    alt_tab_ends=("")
+    cancel_line="Cancel button."
+    save_as_focus=("Save as: button." "Ctrl+S Ctrl+S: choose where the list file is saved.")
+    where_am_i=("Save as: button." "Ctrl+S Ctrl+S: choose where the list file is saved.")
+    ;;
+  *) fail "Orca ${release:-of unknown release} says words that this test does not know yet" ;;
+esac
+echo "Orca $release"
 
 work=$(realpath "$(mktemp -d)")
 pids=()
@@ -74,6 +96,12 @@ pids+=($!)
 # process table of its own, where it is alone.
 orca=(/usr/bin/orca -u "$work/orca" --debug-file=/dev/tty)
 alone=(unshare --pid --fork --kill-child --mount-proc)
+# In a root file system entered with chroot (tests/debian13/in_root) "/" is no mount point,
+# so unshare cannot make the mounts private; where /proc is not shared, a /proc mounted over
+# it stays in the new namespace all the same.
+if ! "${alone[@]}" true 2>/dev/null && ! awk '$5 == "/proc"' /proc/self/mountinfo | grep -q shared:; then
+  alone=(unshare --pid --fork --kill-child --propagation unchanged --mount-proc)
+fi
 if "${alone[@]}" true 2>/dev/null; then
   orca=("${alone[@]}" "${orca[@]}")
 elif pgrep -u "$(id -u)" -x orca >/dev/null; then
@@ -130,7 +158,7 @@ started=$SECONDS
 # The window with the way through it, then the focused button.
 expect_after 0 "Vessiro MUX Wizard dialog Ctrl+1 to Ctrl+6 choose the files of the six speakers,\
  Ctrl+S the list file; Tab moves between Save as, Cancel and OK, Enter presses the focused\
- button, Esc cancels." "Cancel push button."
+ button, Esc cancels." "$cancel_line"
 
 # A chooser answered by typing a name; $1 the keys that open it, $2 its title, $3 the name;
 # $4, if given, runs while the name is typed and is ended once the chooser has closed.
@@ -150,28 +178,43 @@ answer_chooser() {
   [[ -z $busy ]] || kill "$busy"
 }
 
-# What Orca said after the last key it echoed (a line that ends in a space: "return ",
-# or under load an earlier key whose echo came last), up to the choice: the words a user
-# hears before the choice once the chooser has closed, and a few more where echoes are late.
-words_before() {  # text
-  spoken | awk -v text="$1" '
-    / $/ { heard = ""; next }
+# What Orca said after the first <count> utterances and after the last key it echoed (Orca
+# 43 ends an echo with a space, "return ", Orca 48 does not; under load an earlier key's
+# echo may come last), up to the choice: the words a user hears before the choice once the
+# window is back, and a few more where echoes are late.
+words_before() {  # count text
+  spoken | tail -n +"$(($1 + 1))" | awk -v text="$2" '
+    /^(return|tab|left control|left alt|left shift|.) ?$/ { heard = ""; next }
     { at = index($0, text); if (at) { heard = heard " " substr($0, 1, at - 1); found = 1; exit }
       heard = heard " " $0 }
     END { if (!found) exit 1; print split(heard, words, " ") }'
 }
 # The choice first: the window that is back names it within its first few words, then the
-# focused button.
-back_with() {  # text, said after the window's name
-  wait_for 60 said_after "$n" "Vessiro MUX Wizard dialog $1." ||
-    fail "Orca did not say \"Vessiro MUX Wizard dialog $1.\" when the window came back"
-  echo "said: Vessiro MUX Wizard dialog $1."
-  expect_after "$n" "Cancel push button."
+# focused button; $2 what the focused button says, Cancel unless given, then what may end
+# the window's line, if not what ends it after a chooser.
+said_back() {  # text end...
+  local text=$1 end
+  shift
+  for end in "$@"; do
+    said_line="Vessiro MUX Wizard dialog $text$end"
+    said_after "$n" "$said_line" && return
+  done
+  return 1
+}
+back_with() {  # text [focus line [end...]]
+  local text=$1 focus=${2:-$cancel_line} ends=("$back_end")
+  (($# > 2)) && ends=("${@:3}")
+  wait_for 60 said_back "$text" "${ends[@]}" ||
+    fail "Orca did not say \"Vessiro MUX Wizard dialog $text${ends[0]}\" when the window came back"
+  echo "said: $said_line"
+  expect_after "$n" "$focus"
   local count
-  count=$(words_before "$1")
+  count=$(words_before "$n" "$1")
   ((count <= 10)) || fail "$count words before \"$1\""
   echo "words before \"${1%%:*}\": $count (at most 10)"
+  choices+=("$1")
 }
+choices=()
 
 n=$(heard)
 answer_chooser ctrl+1 "Select WAV file for Left Front channel" lf
@@ -199,10 +242,10 @@ back_with "List file: $folder/out.mux"
 # "Save as:" says its key when it takes the focus, and when asked where the focus is.
 n=$(heard)
 key Tab
-expect_after "$n" "Save as: push button." "Ctrl+S: choose where the list file is saved."
+expect_after "$n" "${save_as_focus[@]}"
 n=$(heard)
 key KP_Enter  # where am I
-expect_after "$n" "Save as: push button Ctrl+S: choose where the list file is saved."
+expect_after "$n" "${where_am_i[@]}"
 
 # Flat review from the top, line by line: one line a row, each path once, no letters of the
 # drawing.
@@ -218,5 +261,53 @@ for line in "${review[@]:1}"; do
   key KP_Page_Up
   expect_after "$n" "$line"
 done
+
+# Six stems dragged from another window, which stays active through the drop: the wizard,
+# behind it, says nothing then, and the whole set first when it is back.
+stems=$work/stems
+mkdir "$stems"
+for tag in L C R Ls Rs LFE; do printf 'RIFF' >"$stems/Mix.$tag.wav"; done
+wizard=$(xdotool search --name '^Vessiro MUX Wizard$' | head -n1)
+/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/drag_files.py" "$stems"/Mix.{LFE,C,L,Rs,R,Ls}.wav \
+  >"$work/drag.log" 2>&1 &
+pids+=($!)
+wait_for 20 xdotool search --name "^Stems to drag$" ||
+  fail "the window to drag from did not show: $(cat "$work/drag.log")"
+source_window=$(xdotool search --name '^Stems to drag$' | head -n1)
+wait_for 20 test "$(xdotool getactivewindow)" = "$source_window" ||
+  fail "the window to drag from did not become active"
+center_of() {  # window: sets x and y to its centre on the screen
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  x=$((X + WIDTH / 2)) y=$((Y + HEIGHT / 2))
+}
+center_of "$source_window"
+xdotool mousemove --sync "$x" "$y" mousedown 1 sleep 0.2 mousemove --sync $((x + 30)) $((y + 30))
+center_of "$wizard"
+xdotool sleep 0.2 mousemove --sync "$x" "$y" sleep 0.3 mousemove --sync $((x + 5)) $((y + 5)) \
+  sleep 0.3 mouseup 1
+wait_for 20 grep -qx dropped "$work/drag.log" || fail "the stems were not dropped: $(cat "$work/drag.log")"
+test "$(xdotool getactivewindow)" = "$source_window" || fail "the drop made the wizard active"
+sleep 1
+n=$(heard)
+key alt+Tab  # back to the wizard as a keyboard user goes back
+wait_for 20 test "$(xdotool getactivewindow)" = "$wizard" || fail "Alt+Tab did not bring the wizard back"
+set_text="Left front file: $stems/Mix.L.wav. Center front file: $stems/Mix.C.wav. Right front\
+ file: $stems/Mix.R.wav. Left surround file: $stems/Mix.Ls.wav. Right surround file:\
+ $stems/Mix.Rs.wav. Low frequency effects file: $stems/Mix.LFE.wav"
+echo "a set of stems dropped while another window is active, when the wizard is back:"
+back_with "$set_text" "${save_as_focus[0]}" "${alt_tab_ends[@]}"
+
+# With every file chosen OK is enabled, and it is the window's default button.
+n=$(heard)
+key Insert+KP_Enter Insert+KP_Enter  # the status bar, and in a dialog its default button
+expect_after "$n" "Default button is OK"
+
+# Each choice was said once, however late an echo of it might have come.
+for text in "${choices[@]}"; do
+  count=$(spoken | grep -oF -- "$text" | wc -l)
+  ((count == 1)) || fail "Orca said \"$text\" $count times"
+done
+echo "each choice said once"
 
 echo "PASS ($((SECONDS - started)) s with Orca listening)"

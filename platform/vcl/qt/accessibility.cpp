@@ -6,9 +6,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
+#include <QPushButton>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 namespace vcl {
 
@@ -17,6 +21,8 @@ namespace {
 constexpr char kKindProperty[] = "vclAccessibleKind";
 constexpr char kLeftOutProperty[] = "vclAccessibleLeftOut";
 constexpr char kEmptyValueProperty[] = "vclAccessibleEmptyValue";
+constexpr char kShortcutProperty[] = "vclAccessibleShortcut";
+constexpr char kDescriptionProperty[] = "vclFormDescription";
 
 bool IsKind(const QObject* object, TAccessibleKind kind) {
   const QVariant value = object->property(kKindProperty);
@@ -24,13 +30,20 @@ bool IsKind(const QObject* object, TAccessibleKind kind) {
 }
 
 // Says what the form tells assistive technology of on its own: an announcement while the
-// form is active, and that its description may have changed each time it loses the
-// activation. A screen reader reads the description with the window when it comes back;
-// a cached copy would be the one from before the change when the window comes back before
-// the change's own event has reached the reader, as it can after a chooser.
+// form is active, and that its description changed, at moments when a screen reader cannot
+// take that for news. A reader reads the description anew with the window each time it
+// becomes active, so a change made while the window is away (after a chooser) is never told
+// as it happens: told then, it may reach the reader after the window is back, and Orca 48,
+// which says a changed description of the focus's window, would say the choice twice.
+// The reader's copy is told to be stale once another window of ours has taken the
+// activation (the chooser, a box), so that it comes after that window's own events; after
+// an announcement also when any other window has.
 class FormVoice : public QObject {
  public:
-  explicit FormVoice(QWidget* form) : QObject(form) { form->installEventFilter(this); }
+  explicit FormVoice(QWidget* form) : QObject(form), form_(form) {
+    form->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &FormVoice::FocusMoved);
+  }
 
   // The form's own, made when a screen reader first asks about the form or is told.
   static FormVoice* Of(QWidget* form) {
@@ -45,6 +58,7 @@ class FormVoice : public QObject {
 
   void Say(const QString& text) {
     text_ = text;
+    announced_ = true;
     // After the events that Qt sends for the change itself.
     QMetaObject::invokeMethod(
         this,
@@ -55,23 +69,51 @@ class FormVoice : public QObject {
         Qt::QueuedConnection);
   }
 
+  void TellDescriptionChanged() {
+    announced_ = false;
+    QAccessibleEvent changed(form_, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
+
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::WindowDeactivate && QAccessible::isActive()) {
-      QAccessibleEvent changed(watched, QAccessible::DescriptionChanged);
-      QAccessible::updateAccessibility(&changed);
-    }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowDeactivate)
+      leaving_ = true;
     return false;
   }
 
  private:
+  void FocusMoved(QWindow* window) {
+    if (!leaving_ || !QAccessible::isActive())
+      return;
+    if (window != nullptr && window == form_->windowHandle()) {
+      leaving_ = false;
+      return;
+    }
+    if (window == nullptr && !announced_)
+      return;
+    leaving_ = false;
+    // After the events that Qt sends for the window that takes the activation.
+    QMetaObject::invokeMethod(
+        this, [this] { TellDescriptionChanged(); }, Qt::QueuedConnection);
+  }
+
+  QWidget* form_;
   QString text_;
+  bool leaving_ = false;
+  bool announced_ = false;  // said while the reader may hold a copy of the description
 };
 
 class FormAccessible : public QAccessibleWidget {
  public:
   explicit FormAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Dialog) {
     FormVoice::Of(form);
+  }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description)
+      return widget()->property(kDescriptionProperty).toString();
+    return QAccessibleWidget::text(t);
   }
 
   int childCount() const override { return int(Children().size()); }
@@ -170,6 +212,67 @@ class PathFieldAccessible : public QAccessibleWidget, public QAccessibleTextInte
   }
 };
 
+// A push button as Qt's own presents it, but for its key binding: Qt's own reads that from
+// a real shortcut of the button, which would press it past the form's shortcut rule. The
+// binding is in AT-SPI's form, "<mnemonic>;<full path>;<accelerator>", the accelerator in
+// GTK's key syntax ("<Control>s"), as screen readers parse it.
+class PushButtonAccessible : public QAccessibleWidget {
+ public:
+  explicit PushButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return Button()->text();
+    return QAccessibleWidget::text(t);
+  }
+
+  // The default state follows the button's own, which is also what its style draws.
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.pressed = Button()->isDown();
+    state.defaultButton = Button()->isDefault();
+    return state;
+  }
+
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (widget()->isEnabled())
+      names.prepend(pressAction());
+    return names;
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction() && widget()->isEnabled())
+      Button()->click();
+    else
+      QAccessibleWidget::doAction(action);
+  }
+  QStringList keyBindingsForAction(const QString& action) const override {
+    const QString accelerator = Accelerator();
+    if (action != pressAction() || accelerator.isEmpty())
+      return QAccessibleWidget::keyBindingsForAction(action);
+    return {QString(), QString(), accelerator};
+  }
+
+ private:
+  QPushButton* Button() const { return static_cast<QPushButton*>(widget()); }
+
+  QString Accelerator() const {
+    const QKeySequence sequence(widget()->property(kShortcutProperty).toString(),
+                                QKeySequence::PortableText);
+    if (sequence.isEmpty())
+      return {};
+    const QKeyCombination key = sequence[0];
+    QString gtk;
+    if (key.keyboardModifiers() & Qt::ControlModifier)
+      gtk += "<Control>";
+    if (key.keyboardModifiers() & Qt::AltModifier)
+      gtk += "<Alt>";
+    if (key.keyboardModifiers() & Qt::ShiftModifier)
+      gtk += "<Shift>";
+    return gtk + QKeySequence(key.key()).toString(QKeySequence::PortableText).toLower();
+  }
+};
+
 // Says its text once each time it is shown: the one way to a screen reader's ear, on this
 // Qt, that does not move the focus (Orca speaks a notification that shows).
 class AnnouncementAccessible : public QAccessibleObject {
@@ -205,6 +308,8 @@ QAccessibleInterface* Interface(const QString&, QObject* object) {
     return new FormAccessible(widget);
   if (IsKind(object, TAccessibleKind::TextAsValue) && qobject_cast<QLabel*>(widget) != nullptr)
     return new PathFieldAccessible(widget);
+  if (IsKind(object, TAccessibleKind::PushButton) && qobject_cast<QPushButton*>(widget) != nullptr)
+    return new PushButtonAccessible(widget);
   return nullptr;
 }
 
@@ -221,16 +326,28 @@ void LeaveOutOfAccessibility(QWidget* widget, bool leftOut) {
   widget->setProperty(kLeftOutProperty, leftOut);
 }
 
+void SetAccessibleShortcut(QWidget* button, const QString& shortcut) {
+  button->setProperty(kShortcutProperty, shortcut);
+}
+
 void SetAccessibleEmptyValue(QWidget* field, const QString& text) {
   field->setProperty(kEmptyValueProperty, text);
 }
 
+void SetFormDescription(QWidget* form, const QString& description) {
+  form->setProperty(kDescriptionProperty, description);
+}
+
 void Announce(QWidget* form, const QString& text) {
   // Made only once a screen reader listens: without one nothing is built or sent. A form
-  // that is not active is read anew by the screen reader when it comes back.
-  if (!QAccessible::isActive() || text.isEmpty() || !form->isActiveWindow())
+  // that is not active is read anew by the screen reader when it comes back; the reader's
+  // copy of its description is told to be stale now, while the reader's focus is elsewhere.
+  if (!QAccessible::isActive() || text.isEmpty())
     return;
-  FormVoice::Of(form)->Say(text);
+  if (form->isActiveWindow())
+    FormVoice::Of(form)->Say(text);
+  else
+    FormVoice::Of(form)->TellDescriptionChanged();
 }
 
 }  // namespace vcl

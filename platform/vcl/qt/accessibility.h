@@ -9,6 +9,7 @@ namespace vcl {
 enum class TAccessibleKind {
   Form,         // lists its children without those left out
   TextAsValue,  // a path field: named by its row, its text read as its value and as text
+  PushButton,   // its designed shortcut as its key binding, its designed default as its state
 };
 
 void SetAccessibleKind(QWidget* widget, TAccessibleKind kind);
@@ -16,11 +17,20 @@ void SetAccessibleKind(QWidget* widget, TAccessibleKind kind);
 // Leaves a widget out of its form's accessibility tree: a drawing, or a part of one.
 void LeaveOutOfAccessibility(QWidget* widget, bool leftOut = true);
 
+// The key that presses a push button, as the form's shortcut rule gives it ("Ctrl+S"): told
+// to assistive technology, never bound to the button.
+void SetAccessibleShortcut(QWidget* button, const QString& shortcut);
+
 // What a path field reads while its text is empty.
 void SetAccessibleEmptyValue(QWidget* field, const QString& text);
 
+// What a form's description reads (it is read with the window each time it becomes
+// active); told to assistive technology only as Announce and the form's voice decide.
+void SetFormDescription(QWidget* form, const QString& description);
+
 // Has a screen reader say the text once, without moving the focus, while the form is the
-// active window; does nothing while no assistive technology listens.
+// active window; while it is not, has the reader's copy of its description, which holds
+// the text, told to be stale; does nothing while no assistive technology listens.
 void Announce(QWidget* form, const QString& text);
 
 }  // namespace vcl

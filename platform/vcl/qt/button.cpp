@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "platform/vcl/qt/accessibility.h"
 #include "platform/vcl/qt/qt_widgets.h"
 
 namespace vcl {
@@ -11,21 +12,27 @@ namespace {
 
 class ButtonWidget : public QPushButton {
  public:
-  using QPushButton::QPushButton;
-  // The dialog lends the default role to whichever push button has the focus; this is
-  // the one it returns to.
-  bool designedDefault = false;
+  explicit ButtonWidget(QWidget* parent) : QPushButton(parent) {
+    // A dialog lends the default role to the focused push button; the designed default
+    // keeps it instead, its look and its state for assistive technology.
+    setAutoDefault(false);
+    SetAccessibleKind(this, TAccessibleKind::PushButton);
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    // QPushButton presses itself on Enter whatever the modifiers; the form decides instead.
     const bool enterKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enterKey &&
-        (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+    if (!enterKey) {
+      QPushButton::keyPressEvent(event);
+      return;
+    }
+    // Enter presses the focused button, default or not, and only without Shift, Ctrl or
+    // Alt: with them the form decides.
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
       event->ignore();
       return;
     }
-    QPushButton::keyPressEvent(event);
+    click();
   }
 };
 
@@ -51,13 +58,10 @@ void TButton::SetCaption(const std::string& caption) {
 }
 
 bool TButton::Default() const {
-  return Button(*this)->designedDefault;
+  return Button(*this)->isDefault();
 }
 
 void TButton::SetDefault(bool isDefault) {
-  if (isDefault == Default())
-    return;
-  Button(*this)->designedDefault = isDefault;
   Button(*this)->setDefault(isDefault);
 }
 

@@ -75,9 +75,8 @@ void TControl::SetAccessibleDescription(const std::string& description) {
 }
 
 void TControl::SetAccessibleShortcut(const std::string& shortcut) {
-  // Kept only: Qt announces a button's key binding from a real shortcut of the button,
-  // which would bypass the form's own shortcut rule; the description says it instead.
   accessibleShortcut_ = shortcut;
+  vcl::SetAccessibleShortcut(impl_->widget, QString::fromLocal8Bit(shortcut));
 }
 
 void TControl::SetAccessibleHidden(bool hidden) {

@@ -154,7 +154,7 @@ void TForm::SetAccessibleDescription(const std::string& description) {
   if (description == accessibleDescription_)
     return;
   accessibleDescription_ = description;
-  impl_->setAccessibleDescription(QString::fromLocal8Bit(description));
+  SetFormDescription(impl_.get(), QString::fromLocal8Bit(description));
 }
 
 void TForm::Announce(const std::string& text) {

@@ -672,12 +672,14 @@ struct AccessibleRow {
   bool disabled;
   QString text;        // what the text interface reads, for those that have one
   QString labelledBy;  // the object whose text labels it
+  QString keyBinding;  // of its first action, as AT-SPI serves it: "<mnemonic>;<path>;<key>"
+  bool defaultButton = false;
   bool operator==(const AccessibleRow&) const = default;
 };
 
 QDebug operator<<(QDebug debug, const AccessibleRow& row) {
   return debug << row.object << row.role << row.name << row.description << row.value << row.disabled
-               << row.text << row.labelledBy;
+               << row.text << row.labelledBy << row.keyBinding << row.defaultButton;
 }
 
 QList<AccessibleRow> AccessibleTree(QWidget* window) {
@@ -686,6 +688,8 @@ QList<AccessibleRow> AccessibleTree(QWidget* window) {
   auto rowOf = [](QAccessibleInterface* node) {
     QAccessibleTextInterface* text = node->textInterface();
     const auto labels = node->relations(QAccessible::Label);
+    QAccessibleActionInterface* actions = node->actionInterface();
+    const QStringList actionNames = actions != nullptr ? actions->actionNames() : QStringList();
     return AccessibleRow{
         node->object()->objectName(),
         node->role(),
@@ -694,7 +698,10 @@ QList<AccessibleRow> AccessibleTree(QWidget* window) {
         node->text(QAccessible::Value),
         bool(node->state().disabled),
         text != nullptr ? text->text(0, text->characterCount()) : QString(),
-        labels.isEmpty() ? QString() : labels.first().first->object()->objectName()};
+        labels.isEmpty() ? QString() : labels.first().first->object()->objectName(),
+        actionNames.isEmpty() ? QString()
+                              : actions->keyBindingsForAction(actionNames.first()).join(u';'),
+        bool(node->state().defaultButton)};
   };
   rows << rowOf(form);
   for (int i = 0; i < form->childCount(); ++i)
@@ -724,7 +731,7 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
   // A row: its caption labels its field, which reads "no file chosen" while it is empty and
   // says which speaker and key choose it.
   auto caption = [&](const char* object, const char* text) {
-    return AccessibleRow{object, R::StaticText, text, none, none, false, none, none};
+    return AccessibleRow{object, R::StaticText, text, none, none, false, none, none, none, false};
   };
   auto field = [&](const char* code, const char* name, const char* chooser, const char* label) {
     return AccessibleRow{QStringLiteral("st") + code,
@@ -734,7 +741,9 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
                          none,
                          false,
                          "no file chosen",
-                         label};
+                         label,
+                         none,
+                         false};
   };
   // The drawings (the room, the squares, the speakers' buttons over them, their letters)
   // and the rule are left out.
@@ -742,7 +751,7 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
       {"fmMain", R::Dialog, "Vessiro MUX Wizard",
        "Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab moves "
        "between Save as, Cancel and OK, Enter presses the focused button, Esc cancels.",
-       none, false, none, none},
+       none, false, none, none, none, false},
       caption("lblLF", "Left front:"),
       caption("Label1", "Center front:"),
       caption("Label2", "Right front:"),
@@ -757,11 +766,14 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
       field("LFE", "Low frequency effects file", "Low frequency effects speaker, Ctrl+6", "Label5"),
       field("Mux", "List file", "Save as, Ctrl+S", ""),
       {"btnSaveAs", R::Button, "Save as:", "Ctrl+S: choose where the list file is saved", none,
-       false, none, none},
-      {"btnCancel", R::Button, "Cancel", none, none, false, none, none},
-      {"btnOK", R::Button, "OK", none, none, true, none, none},
+       false, none, none, ";;<Control>s", false},
+      {"btnCancel", R::Button, "Cancel", none, none, false, none, none, none, false},
+      // The window's default button, also while another button has the focus (Cancel, at
+      // start), which Enter presses instead.
+      {"btnOK", R::Button, "OK", none, none, true, none, none, none, true},
   };
   QCOMPARE(AccessibleTree(Window()), expected);
+  QVERIFY(Find("btnCancel")->hasFocus());
 
   // After a choice the field holds the path as its value and text, and the window tells
   // what was chosen, which a screen reader reads when the window comes back.
@@ -771,6 +783,17 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
   expected[7].value = wav;
   expected[7].text = wav;
   QCOMPARE(AccessibleTree(Window()), expected);
+
+  // OK keeps the default button's look when enabled and another button has the focus.
+  ChooseAll();
+  QVERIFY(Choose("btnSaveAs", Path("list.mux")).accepted);
+  Window()->activateWindow();  // the last click, on "Save as:", left the focus there
+  QVERIFY(QTest::qWaitForWindowActive(Window()));
+  QCOMPARE(QApplication::focusWidget(), Find("btnSaveAs"));
+  QVERIFY(Find<QPushButton>("btnOK")->isEnabled());
+  QVERIFY(Find<QPushButton>("btnOK")->isDefault());
+  QVERIFY(!Find<QPushButton>("btnSaveAs")->isDefault());
+  QVERIFY(QAccessible::queryAccessibleInterface(Find("btnOK"))->state().defaultButton);
 
   // Review asks where each character stands: the path's first one at the field's left.
   QAccessibleTextInterface* text =
