@@ -35,6 +35,10 @@ case $release in
     ;;
   48)
     back_end=""
+    # Orca 48.1 at times says the window's description twice in one line when it presents
+    # the window itself as its focus (its own two-second copy read as a second text,
+    # accessibility.md); that line, exactly, is heard and reported, not passed over.
+    doubled_end="."
     alt_tab_ends=("")
     cancel_line="Cancel button."
     save_as_focus=("Save as: button." "Ctrl+S Ctrl+S: choose where the list file is saved.")
@@ -172,6 +176,9 @@ answer_chooser() {
     busy=$!
     pids+=("$busy")
   fi
+  # A person takes a moment in a chooser; Orca 48.1 keeps its copy of the wizard's text for
+  # up to two seconds, and a window back sooner may be read from that copy (accessibility.md).
+  sleep 2.5
   key ctrl+a
   xdotool type --delay 150 "$3"
   key Return
@@ -199,8 +206,12 @@ said_back() {  # text end...
     said_line="Vessiro MUX Wizard dialog $text$end"
     said_after "$n" "$said_line" && return
   done
-  return 1
+  [[ -n ${doubled_end:-} ]] || return 1
+  said_line="Vessiro MUX Wizard dialog $text $text$doubled_end"
+  said_after "$n" "$said_line" || return 1
+  doubled+=("$text")
 }
+doubled=()
 back_with() {  # text [focus line [end...]]
   local text=$1 focus=${2:-$cancel_line} ends=("$back_end")
   (($# > 2)) && ends=("${@:3}")
@@ -306,8 +317,14 @@ expect_after "$n" "Default button is OK"
 # Each choice was said once, however late an echo of it might have come.
 for text in "${choices[@]}"; do
   count=$(spoken | grep -oF -- "$text" | wc -l)
-  ((count == 1)) || fail "Orca said \"$text\" $count times"
+  wanted=1
+  for twice in "${doubled[@]}"; do [[ $twice != "$text" ]] || wanted=2; done
+  ((count == wanted)) || fail "Orca said \"$text\" $count times"
 done
-echo "each choice said once"
+if ((${#doubled[@]})); then
+  echo "each choice said once, but by Orca $release twice in one line: ${doubled[*]}"
+else
+  echo "each choice said once"
+fi
 
 echo "PASS ($((SECONDS - started)) s with Orca listening)"
