@@ -18,8 +18,9 @@ FontLoaderThread* loading = nullptr;
 FontLoaderThread::FontLoaderThread() {
   loading = this;
   // Qt calls its pre-routines in QCoreApplication's constructor, once the platform
-  // integration, and with it Qt's font database, exists.
-  qAddPreRoutine(&FontLoaderThread::PlatformCreated);
+  // integration, and with it Qt's font database, exists; Qt keeps them for the next one.
+  [[maybe_unused]] static const bool registered =
+      (qAddPreRoutine(&FontLoaderThread::PlatformCreated), true);
   thread_ = std::thread([this] { Run(); });
 }
 
