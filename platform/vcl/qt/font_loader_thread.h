@@ -6,7 +6,7 @@
 
 namespace vcl {
 
-// Reads the system's font configuration (fontconfig's FcInit, most of a start's work) and
+// Reads the system's font configuration (fontconfig's FcInit, a third of a start's work) and
 // then fills Qt's font database on a thread of its own, while the main thread loads Qt's
 // platform and connects to the display. The configuration is the user's as ever; only the
 // thread that reads it changes. One at a time, made on the main thread before Qt's

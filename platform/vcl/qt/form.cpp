@@ -36,7 +36,7 @@ QFont FormFont() {
   // DejaVu Sans comes first: at 11 pixels its text height is the design's 13, so at
   // 96 dots per inch the window keeps its designed size. A family that is not installed
   // stays out of the list: at its head Qt would ask fontconfig for its substitutes first,
-  // a tenth of the start's work, only to take the next family in the list all the same.
+  // some 3 % of the start's work, only to take the next family in the list all the same.
   QStringList families = {"DejaVu Sans", "Liberation Sans"};
   if (QFontDatabase::families().contains("MS Sans Serif", Qt::CaseInsensitive))
     families.prepend("MS Sans Serif");
