@@ -107,6 +107,8 @@ finish() {  # expected exit status
 for code in lf cf rf ls rs lfe; do printf 'RIFF' >"$work/$code.wav"; done
 mkdir "$work/lists"
 start_wizard
+# The designed size: Xvfb's 96 dots per inch and DejaVu Sans at 11 pixels, 13 pixels high.
+[[ $WIDTH -eq 593 && $HEIGHT -eq 233 ]] || fail "the window is ${WIDTH}x$HEIGHT, not 593x233"
 if [[ -n ${MUX_SCREENSHOT:-} ]]; then
   import -window "$wizard" "$MUX_SCREENSHOT"
 fi

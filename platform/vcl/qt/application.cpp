@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/vcl/form.h"
+#include "platform/vcl/qt/font_loader_thread.h"
 #include "platform/vcl/qt/qt_widgets.h"
 #include "platform/vcl/qt/title_bar_platform.h"
 
@@ -73,6 +74,7 @@ class TApplication::Impl {
  public:
   int argc = 1;
   char* argv[4] = {nullptr, nullptr, nullptr, nullptr};
+  std::unique_ptr<FontLoaderThread> fonts;
   std::unique_ptr<QApplication> app;
 };
 
@@ -85,6 +87,7 @@ TApplication::TApplication(int /*argc*/, char** argv) : impl_(std::make_unique<I
       !EnvSet("WAYLAND_DISPLAY")) {
     ExitWithoutDisplay();
   }
+  impl_->fonts = std::make_unique<FontLoaderThread>();
   chosenPlatform = PlatformForTitleBar();
   if (chosenPlatform != nullptr) {
     impl_->argv[impl_->argc++] = const_cast<char*>("-platform");
@@ -93,6 +96,7 @@ TApplication::TApplication(int /*argc*/, char** argv) : impl_(std::make_unique<I
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
   impl_->app = std::make_unique<QApplication>(impl_->argc, impl_->argv);
   qInstallMessageHandler(previous);
+  impl_->fonts->Finish();
   Application = this;
 }
 

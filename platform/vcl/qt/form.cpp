@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -33,8 +34,13 @@ QFont FormFont() {
   QFont font;
   // The design's font where it exists, else a common sans face at the same pixel size.
   // DejaVu Sans comes first: at 11 pixels its text height is the design's 13, so at
-  // 96 dots per inch the window keeps its designed size.
-  font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Liberation Sans"});
+  // 96 dots per inch the window keeps its designed size. A family that is not installed
+  // stays out of the list: at its head Qt would ask fontconfig for its substitutes first,
+  // some 3 % of the start's work, only to take the next family in the list all the same.
+  QStringList families = {"DejaVu Sans", "Liberation Sans"};
+  if (QFontDatabase::families().contains("MS Sans Serif", Qt::CaseInsensitive))
+    families.prepend("MS Sans Serif");
+  font.setFamilies(families);
   double dpi = kDesignDpi;
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     dpi = screen->logicalDotsPerInchY();

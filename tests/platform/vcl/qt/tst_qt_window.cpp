@@ -214,9 +214,10 @@ void TestQtWindow::windowIsAFixedCentredDialog() {
   // The choosers are made when first run, not at start-up.
   QVERIFY(Window()->findChildren<QFileDialog*>().isEmpty());
 
+  // The design's font where one of that name is installed (tst_qt_window_design_font
+  // installs one), else DejaVu Sans.
   const QFontInfo font(Window()->font());
-  QVERIFY2(QStringList({"MS Sans Serif", "DejaVu Sans", "Liberation Sans"}).contains(font.family()),
-           qPrintable(font.family()));
+  QCOMPARE(font.family(), qEnvironmentVariable("MUX_TEST_FONT_FAMILY", "DejaVu Sans"));
   const double dpi = Window()->screen()->logicalDotsPerInchY();
   QCOMPARE(font.pixelSize(), qRound(11 * dpi / 96));
 
