@@ -100,12 +100,6 @@ pids+=($!)
 # process table of its own, where it is alone.
 orca=(/usr/bin/orca -u "$work/orca" --debug-file=/dev/tty)
 alone=(unshare --pid --fork --kill-child --mount-proc)
-# In a root file system entered with chroot (tests/debian13/in_root) "/" is no mount point,
-# so unshare cannot make the mounts private; where /proc is not shared, a /proc mounted over
-# it stays in the new namespace all the same.
-if ! "${alone[@]}" true 2>/dev/null && ! awk '$5 == "/proc"' /proc/self/mountinfo | grep -q shared:; then
-  alone=(unshare --pid --fork --kill-child --propagation unchanged --mount-proc)
-fi
 if "${alone[@]}" true 2>/dev/null; then
   orca=("${alone[@]}" "${orca[@]}")
 elif pgrep -u "$(id -u)" -x orca >/dev/null; then
