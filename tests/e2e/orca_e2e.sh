@@ -29,17 +29,17 @@ case $release in
   43)
     back_end="."  # after the choice that the window says when it is back from a chooser
     alt_tab_ends=("" ".")  # and when Alt+Tab brings it back: either, as Orca 43 splits the focus
+    alt_tab_focus="Save as: push button Ctrl+S."  # then the focused button
     cancel_line="Cancel push button."
     save_as_focus=("Save as: push button Ctrl+S." "Ctrl+S: choose where the list file is saved.")
     where_am_i=("Save as: push button Ctrl+S Ctrl+S: choose where the list file is saved.")
     ;;
   48)
     back_end=""
-    # Orca 48.1 at times says the window's description twice in one line when it presents
-    # the window itself as its focus (its own two-second copy read as a second text,
-    # accessibility.md); that line, exactly, is heard and reported, not passed over.
-    doubled_end="."
     alt_tab_ends=("")
+    # Orca 48 may take the focused button from the Tab that Alt+Tab ends, which it does not
+    # say: after the window's line nothing more is required.
+    alt_tab_focus=""
     cancel_line="Cancel button."
     save_as_focus=("Save as: button." "Ctrl+S Ctrl+S: choose where the list file is saved.")
     where_am_i=("Save as: button." "Ctrl+S Ctrl+S: choose where the list file is saved.")
@@ -191,8 +191,8 @@ words_before() {  # count text
     END { if (!found) exit 1; print split(heard, words, " ") }'
 }
 # The choice first: the window that is back names it within its first few words, then the
-# focused button; $2 what the focused button says, Cancel unless given, then what may end
-# the window's line, if not what ends it after a chooser.
+# focused button; $2 what the focused button says, Cancel unless given (nothing if empty),
+# then what may end the window's line, if not what ends it after a chooser.
 said_back() {  # text end...
   local text=$1 end
   shift
@@ -200,19 +200,15 @@ said_back() {  # text end...
     said_line="Vessiro MUX Wizard dialog $text$end"
     said_after "$n" "$said_line" && return
   done
-  [[ -n ${doubled_end:-} ]] || return 1
-  said_line="Vessiro MUX Wizard dialog $text $text$doubled_end"
-  said_after "$n" "$said_line" || return 1
-  doubled+=("$text")
+  return 1
 }
-doubled=()
 back_with() {  # text [focus line [end...]]
-  local text=$1 focus=${2:-$cancel_line} ends=("$back_end")
+  local text=$1 focus=${2-$cancel_line} ends=("$back_end")
   (($# > 2)) && ends=("${@:3}")
   wait_for 60 said_back "$text" "${ends[@]}" ||
     fail "Orca did not say \"Vessiro MUX Wizard dialog $text${ends[0]}\" when the window came back"
   echo "said: $said_line"
-  expect_after "$n" "$focus"
+  [[ -z $focus ]] || expect_after "$n" "$focus"
   local count
   count=$(words_before "$n" "$1")
   ((count <= 10)) || fail "$count words before \"$1\""
@@ -301,24 +297,25 @@ set_text="Left front file: $stems/Mix.L.wav. Center front file: $stems/Mix.C.wav
  file: $stems/Mix.R.wav. Left surround file: $stems/Mix.Ls.wav. Right surround file:\
  $stems/Mix.Rs.wav. Low frequency effects file: $stems/Mix.LFE.wav"
 echo "a set of stems dropped while another window is active, when the wizard is back:"
-back_with "$set_text" "${save_as_focus[0]}" "${alt_tab_ends[@]}"
+back_with "$set_text" "$alt_tab_focus" "${alt_tab_ends[@]}"
 
-# With every file chosen OK is enabled, and it is the window's default button.
-n=$(heard)
-key Insert+KP_Enter Insert+KP_Enter  # the status bar, and in a dialog its default button
+# With every file chosen OK is enabled, and it is the window's default button. The command
+# is a double press, which Orca counts only while its focus stays put between the presses;
+# a person who hears the single press's answer (the window's title) presses again.
+default_said() { said_after "$n" "Default button is OK"; }
+for attempt in 1 2 3; do
+  sleep 1
+  n=$(heard)
+  key Insert+KP_Enter Insert+KP_Enter  # the status bar, and in a dialog its default button
+  wait_for 10 default_said && break
+done
 expect_after "$n" "Default button is OK"
 
 # Each choice was said once, however late an echo of it might have come.
 for text in "${choices[@]}"; do
   count=$(spoken | grep -oF -- "$text" | wc -l)
-  wanted=1
-  for twice in "${doubled[@]}"; do [[ $twice != "$text" ]] || wanted=2; done
-  ((count == wanted)) || fail "Orca said \"$text\" $count times"
+  ((count == 1)) || fail "Orca said \"$text\" $count times"
 done
-if ((${#doubled[@]})); then
-  echo "each choice said once, but by Orca $release twice in one line: ${doubled[*]}"
-else
-  echo "each choice said once"
-fi
+echo "each choice said once"
 
 echo "PASS ($((SECONDS - started)) s with Orca listening)"

@@ -4,15 +4,12 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QVariant>
 #include <QWidget>
-#include <QWindow>
 
 namespace vcl {
 
@@ -22,28 +19,16 @@ constexpr char kKindProperty[] = "vclAccessibleKind";
 constexpr char kLeftOutProperty[] = "vclAccessibleLeftOut";
 constexpr char kEmptyValueProperty[] = "vclAccessibleEmptyValue";
 constexpr char kShortcutProperty[] = "vclAccessibleShortcut";
-constexpr char kDescriptionProperty[] = "vclFormDescription";
 
 bool IsKind(const QObject* object, TAccessibleKind kind) {
   const QVariant value = object->property(kKindProperty);
   return value.isValid() && value.toInt() == int(kind);
 }
 
-// Says what the form tells assistive technology of on its own: an announcement while the
-// form is active, and that its description changed, at moments when a screen reader cannot
-// take that for news. A reader reads the description anew with the window each time it
-// becomes active, so a change made while the window is away (after a chooser) is never told
-// as it happens: told then, it may reach the reader after the window is back, and Orca 48,
-// which says a changed description of the focus's window, would say the choice twice.
-// The reader's copy is told to be stale once another window of ours has taken the
-// activation (the chooser, a box), so that it comes after that window's own events; after
-// an announcement also when any other window has.
+// Says an announcement while the form is active.
 class FormVoice : public QObject {
  public:
-  explicit FormVoice(QWidget* form) : QObject(form), form_(form) {
-    form->installEventFilter(this);
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &FormVoice::FocusMoved);
-  }
+  explicit FormVoice(QWidget* form) : QObject(form) {}
 
   // The form's own, made when a screen reader first asks about the form or is told.
   static FormVoice* Of(QWidget* form) {
@@ -58,7 +43,6 @@ class FormVoice : public QObject {
 
   void Say(const QString& text) {
     text_ = text;
-    announced_ = true;
     // After the events that Qt sends for the change itself.
     QMetaObject::invokeMethod(
         this,
@@ -69,52 +53,57 @@ class FormVoice : public QObject {
         Qt::QueuedConnection);
   }
 
-  void TellDescriptionChanged() {
-    announced_ = false;
-    QAccessibleEvent changed(form_, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
+ private:
+  QString text_;
+};
+
+// The form's description, as a text of the window that is not drawn: screen readers read
+// a window's texts that label nothing with the window each time it becomes active, and a
+// change of such a text is never said as news. As the window's own description it would
+// be: Orca 48 says a changed description of the focus's window when the change reaches it
+// after the window is back, and says a description twice when it presents the window itself
+// as its focus.
+class WindowText : public QObject {
+ public:
+  WindowText(QWidget* form, const QString& text) : QObject(form), text_(text) {}
+
+  static WindowText* Of(QWidget* form) {
+    for (QObject* child : form->children()) {
+      if (auto* text = dynamic_cast<WindowText*>(child))
+        return text;
+    }
+    return new WindowText(form, {});
   }
 
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::WindowDeactivate)
-      leaving_ = true;
-    return false;
+  const QString& Text() const { return text_; }
+
+  // A changed text is a new object while a screen reader listens: a reader asks the window
+  // for its children anew when it comes back, but may answer a known object's name from
+  // its copy, which the change reaches only after the window's own events when the reader
+  // is busy (a chooser that closes sends many).
+  static void Set(QWidget* form, const QString& text) {
+    WindowText* old = Of(form);
+    if (old->text_ == text)
+      return;
+    if (!QAccessible::isActive()) {
+      old->text_ = text;
+      return;
+    }
+    QAccessibleEvent gone(old, QAccessible::ObjectDestroyed);
+    QAccessible::updateAccessibility(&gone);
+    delete old;
+    auto* made = new WindowText(form, text);
+    QAccessibleEvent created(made, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&created);
   }
 
  private:
-  void FocusMoved(QWindow* window) {
-    if (!leaving_ || !QAccessible::isActive())
-      return;
-    if (window != nullptr && window == form_->windowHandle()) {
-      leaving_ = false;
-      return;
-    }
-    if (window == nullptr && !announced_)
-      return;
-    leaving_ = false;
-    // After the events that Qt sends for the window that takes the activation.
-    QMetaObject::invokeMethod(
-        this, [this] { TellDescriptionChanged(); }, Qt::QueuedConnection);
-  }
-
-  QWidget* form_;
   QString text_;
-  bool leaving_ = false;
-  bool announced_ = false;  // said while the reader may hold a copy of the description
 };
 
 class FormAccessible : public QAccessibleWidget {
  public:
-  explicit FormAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Dialog) {
-    FormVoice::Of(form);
-  }
-
-  QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Description)
-      return widget()->property(kDescriptionProperty).toString();
-    return QAccessibleWidget::text(t);
-  }
+  explicit FormAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Dialog) {}
 
   int childCount() const override { return int(Children().size()); }
 
@@ -137,6 +126,7 @@ class FormAccessible : public QAccessibleWidget {
           !object->property(kLeftOutProperty).toBool())
         children << object;
     }
+    children << WindowText::Of(widget());
     return children;
   }
 };
@@ -296,11 +286,39 @@ class AnnouncementAccessible : public QAccessibleObject {
   QRect rect() const override { return {}; }
 };
 
+// The window's text: a label of the window that labels nothing, placed far off the screen,
+// as the web's visually hidden texts are, so that a screen reader's review, which shows
+// what is on the screen, leaves it out.
+class WindowTextAccessible : public QAccessibleObject {
+ public:
+  explicit WindowTextAccessible(WindowText* text) : QAccessibleObject(text) {}
+
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(object()->parent());
+  }
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.readOnly = true;
+    return state;
+  }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? static_cast<const WindowText*>(object())->Text() : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override { return QRect(-20000, -20000, 1, 1); }
+};
+
 QAccessibleInterface* Interface(const QString&, QObject* object) {
   if (object == nullptr)
     return nullptr;
   if (auto* voice = dynamic_cast<FormVoice*>(object))
     return new AnnouncementAccessible(voice);
+  if (auto* text = dynamic_cast<WindowText*>(object))
+    return new WindowTextAccessible(text);
   if (!object->isWidgetType())
     return nullptr;
   auto* widget = static_cast<QWidget*>(object);
@@ -335,19 +353,14 @@ void SetAccessibleEmptyValue(QWidget* field, const QString& text) {
 }
 
 void SetFormDescription(QWidget* form, const QString& description) {
-  form->setProperty(kDescriptionProperty, description);
+  WindowText::Set(form, description);
 }
 
 void Announce(QWidget* form, const QString& text) {
   // Made only once a screen reader listens: without one nothing is built or sent. A form
-  // that is not active is read anew by the screen reader when it comes back; the reader's
-  // copy of its description is told to be stale now, while the reader's focus is elsewhere.
-  if (!QAccessible::isActive() || text.isEmpty())
-    return;
-  if (form->isActiveWindow())
+  // that is not active is read anew, with its text, when it comes back.
+  if (QAccessible::isActive() && !text.isEmpty() && form->isActiveWindow())
     FormVoice::Of(form)->Say(text);
-  else
-    FormVoice::Of(form)->TellDescriptionChanged();
 }
 
 }  // namespace vcl

@@ -24,13 +24,13 @@ void SetAccessibleShortcut(QWidget* button, const QString& shortcut);
 // What a path field reads while its text is empty.
 void SetAccessibleEmptyValue(QWidget* field, const QString& text);
 
-// What a form's description reads (it is read with the window each time it becomes
-// active); told to assistive technology only as Announce and the form's voice decide.
+// What a form's description reads: a text of the window that is not drawn, which a screen
+// reader reads with the window each time it becomes active.
 void SetFormDescription(QWidget* form, const QString& description);
 
 // Has a screen reader say the text once, without moving the focus, while the form is the
-// active window; while it is not, has the reader's copy of its description, which holds
-// the text, told to be stale; does nothing while no assistive technology listens.
+// active window (while it is not, its description is read when it comes back); does nothing
+// while no assistive technology listens.
 void Announce(QWidget* form, const QString& text);
 
 }  // namespace vcl

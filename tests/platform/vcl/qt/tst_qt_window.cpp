@@ -63,9 +63,18 @@ std::unique_ptr<ModalHandler> CloseNextBox(BoxSeen& seen) {
   });
 }
 
-// What a screen reader reads with the window when it comes back to it.
+// What a screen reader reads with the window when it comes back to it: the window's text
+// that labels nothing and is not drawn on the screen.
 QString WindowDescription(QWidget* window) {
-  return QAccessible::queryAccessibleInterface(window)->text(QAccessible::Description);
+  QAccessibleInterface* form = QAccessible::queryAccessibleInterface(window);
+  const QRect screens = window->screen()->virtualGeometry();
+  for (int i = 0; i < form->childCount(); ++i) {
+    QAccessibleInterface* child = form->child(i);
+    if (child->role() == QAccessible::StaticText &&
+        child->relations(QAccessible::Label).isEmpty() && !child->rect().intersects(screens))
+      return child->text(QAccessible::Name);
+  }
+  return "<no text of the window off the screen>";
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -749,10 +758,7 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
   // The drawings (the room, the squares, the speakers' buttons over them, their letters)
   // and the rule are left out.
   QList<AccessibleRow> expected = {
-      {"fmMain", R::Dialog, "Vessiro MUX Wizard",
-       "Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab moves "
-       "between Save as, Cancel and OK, Enter presses the focused button, Esc cancels.",
-       none, false, none, none, none, false},
+      {"fmMain", R::Dialog, "Vessiro MUX Wizard", none, none, false, none, none, none, false},
       caption("lblLF", "Left front:"),
       caption("Label1", "Center front:"),
       caption("Label2", "Right front:"),
@@ -772,15 +778,21 @@ void TestQtWindow::accessibilityTreeNamesEveryControl() {
       // The window's default button, also while another button has the focus (Cancel, at
       // start), which Enter presses instead.
       {"btnOK", R::Button, "OK", none, none, true, none, none, none, true},
+      // The window's own text, read with it, as a label that labels nothing (not drawn).
+      {"", R::StaticText,
+       "Ctrl+1 to Ctrl+6 choose the files of the six speakers, Ctrl+S the list file; Tab moves "
+       "between Save as, Cancel and OK, Enter presses the focused button, Esc cancels.",
+       none, none, false, none, none, none, false},
   };
   QCOMPARE(AccessibleTree(Window()), expected);
+  QCOMPARE(WindowDescription(Window()), expected.last().name);
   QVERIFY(Find("btnCancel")->hasFocus());
 
   // After a choice the field holds the path as its value and text, and the window tells
   // what was chosen, which a screen reader reads when the window comes back.
   const QString wav = MakeFile("take.wav");
   QVERIFY(Choose("sbtLF", wav).accepted);
-  expected[0].description = "Left front file: " + wav;
+  expected.last().name = "Left front file: " + wav;
   expected[7].value = wav;
   expected[7].text = wav;
   QCOMPARE(AccessibleTree(Window()), expected);
