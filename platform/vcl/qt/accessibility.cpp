@@ -25,18 +25,25 @@ bool IsKind(const QObject* object, TAccessibleKind kind) {
   return value.isValid() && value.toInt() == int(kind);
 }
 
+// The form's own object of type T (of this file, without Qt's meta-object), or none.
+template <typename T>
+T* OwnObject(QWidget* form) {
+  for (QObject* child : form->children()) {
+    if (auto* object = dynamic_cast<T*>(child))
+      return object;
+  }
+  return nullptr;
+}
+
 // Says an announcement while the form is active.
 class FormVoice : public QObject {
  public:
   explicit FormVoice(QWidget* form) : QObject(form) {}
 
-  // The form's own, made when a screen reader first asks about the form or is told.
+  // The form's own, made with its first announcement.
   static FormVoice* Of(QWidget* form) {
-    for (QObject* child : form->children()) {
-      if (auto* voice = dynamic_cast<FormVoice*>(child))
-        return voice;
-    }
-    return new FormVoice(form);
+    FormVoice* voice = OwnObject<FormVoice>(form);
+    return voice != nullptr ? voice : new FormVoice(form);
   }
 
   const QString& Text() const { return text_; }
@@ -68,11 +75,8 @@ class WindowText : public QObject {
   WindowText(QWidget* form, const QString& text) : QObject(form), text_(text) {}
 
   static WindowText* Of(QWidget* form) {
-    for (QObject* child : form->children()) {
-      if (auto* text = dynamic_cast<WindowText*>(child))
-        return text;
-    }
-    return new WindowText(form, {});
+    WindowText* text = OwnObject<WindowText>(form);
+    return text != nullptr ? text : new WindowText(form, {});
   }
 
   const QString& Text() const { return text_; }
