@@ -1,5 +1,7 @@
 #include "platform/vcl/application.h"
 
+#include <dlfcn.h>
+
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -7,8 +9,8 @@
 #include <string>
 
 #include "platform/vcl/form.h"
-#include "platform/vcl/qt/font_loader_thread.h"
 #include "platform/vcl/qt/qt_widgets.h"
+#include "platform/vcl/qt/startup_thread.h"
 #include "platform/vcl/qt/title_bar_platform.h"
 
 namespace vcl {
@@ -32,6 +34,17 @@ bool EnvSet(const char* name) {
                "or start it on a desktop)\n",
                programName);
   std::_Exit(1);
+}
+
+// Where Qt will choose X11: its X11 platform library and the X libraries under it, loaded
+// now rather than by Qt a moment later, so that this is done before the startup thread
+// runs. Beside another running thread of the process, loading and relocating libraries
+// is slower (each page it changes interrupts that thread's core): about 1 ms here.
+void LoadX11Platform(const QByteArray& platform) {
+  if ((platform.isEmpty() || platform.startsWith("xcb")) && EnvSet("DISPLAY") &&
+      !EnvSet("WAYLAND_DISPLAY")) {
+    dlopen("libQt6XcbQpa.so.6", RTLD_LAZY | RTLD_LOCAL);
+  }
 }
 
 [[noreturn]] void ExitWithoutPlatform() {
@@ -74,8 +87,9 @@ class TApplication::Impl {
  public:
   int argc = 1;
   char* argv[4] = {nullptr, nullptr, nullptr, nullptr};
-  std::unique_ptr<FontLoaderThread> fonts;
   std::unique_ptr<QApplication> app;
+  // Made before the application object, and done before it goes.
+  std::unique_ptr<StartupThread> startup;
 };
 
 TApplication::TApplication(int /*argc*/, char** argv) : impl_(std::make_unique<Impl>()) {
@@ -87,7 +101,8 @@ TApplication::TApplication(int /*argc*/, char** argv) : impl_(std::make_unique<I
       !EnvSet("WAYLAND_DISPLAY")) {
     ExitWithoutDisplay();
   }
-  impl_->fonts = std::make_unique<FontLoaderThread>();
+  LoadX11Platform(platform);
+  impl_->startup = std::make_unique<StartupThread>();
   chosenPlatform = PlatformForTitleBar();
   if (chosenPlatform != nullptr) {
     impl_->argv[impl_->argc++] = const_cast<char*>("-platform");
@@ -96,7 +111,7 @@ TApplication::TApplication(int /*argc*/, char** argv) : impl_(std::make_unique<I
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
   impl_->app = std::make_unique<QApplication>(impl_->argc, impl_->argv);
   qInstallMessageHandler(previous);
-  impl_->fonts->Finish();
+  impl_->startup->WaitForFonts();
   Application = this;
 }
 
