@@ -181,6 +181,8 @@ if "${as_user[@]}" true 2>/dev/null; then
     fail "no window under cage: $(grep -v '^\[' "$work/client-cage.log" | tail -n 5)"
   ! xvfb_window >/dev/null || fail "under cage the window went through X11"
   app_pid=$(cat "$work/cage-client.pid")
+  ! grep -q 'libQt6XcbQpa' "/proc/$app_pid/maps" ||
+    fail "under cage the wizard loaded Qt's X11 platform, which its Wayland window does not use"
   grep -q 'zxdg_toplevel_decoration_v1[@#][0-9]*\.configure(2)' "$work/client-cage.log" ||
     fail "under cage the title bar is not the compositor's: $(grep -o 'zxdg_toplevel_decoration_v1[@#][0-9]*\.configure([0-9]*)' "$work/client-cage.log")"
   [[ $(committed_geometries "$work/client-cage.log" | tail -n 1) == "set_window_geometry(0, 0, 593, 233)" ]] ||
@@ -190,7 +192,7 @@ if "${as_user[@]}" true 2>/dev/null; then
   wait_for 20 bash -c "! kill -0 $cage_pid" || fail "cage did not end with the wizard"
   wait "$cage_pid" || true
   app_pid= cage_pid=
-  echo "cage: a Wayland window with the compositor's title bar (server side), 593x233 content alone"
+  echo "cage: a Wayland window with the compositor's title bar (server side), 593x233 content alone, no X11 platform loaded"
 else
   not_run+=("under cage: no user namespace to run it in")
 fi
