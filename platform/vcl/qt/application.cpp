@@ -36,15 +36,12 @@ bool EnvSet(const char* name) {
   std::_Exit(1);
 }
 
-// Where Qt will choose X11: its X11 platform library and the X libraries under it, loaded
-// now rather than by Qt a moment later, so that this is done before the startup thread
-// runs. Beside another running thread of the process, loading and relocating libraries
-// is slower (each page it changes interrupts that thread's core): about 1 ms here.
-void LoadX11Platform(const QByteArray& platform) {
-  if ((platform.isEmpty() || platform.startsWith("xcb")) && EnvSet("DISPLAY") &&
-      !EnvSet("WAYLAND_DISPLAY")) {
-    dlopen("libQt6XcbQpa.so.6", RTLD_LAZY | RTLD_LOCAL);
-  }
+// Qt's X11 platform library and the X libraries under it, loaded now rather than by Qt a
+// moment later, so that this is done before the startup thread runs: beside another running
+// thread of the process, loading and relocating libraries is slower (each page it changes
+// interrupts that thread's core), about 1 ms here. Kept loaded, as Qt keeps its platform.
+void LoadX11Platform() {
+  dlopen("libQt6XcbQpa.so.6", RTLD_LAZY | RTLD_LOCAL);
 }
 
 [[noreturn]] void ExitWithoutPlatform() {
@@ -96,12 +93,13 @@ TApplication::TApplication(int /*argc*/, char** argv) : impl_(std::make_unique<I
   impl_->argv[0] = argv[0];
   const char* slash = std::strrchr(argv[0], '/');
   programName = slash != nullptr ? slash + 1 : argv[0];
+  // Where no Wayland compositor is named and the user names X11 or no platform, Qt takes X11.
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  if ((platform.isEmpty() || platform.startsWith("xcb")) && !EnvSet("DISPLAY") &&
-      !EnvSet("WAYLAND_DISPLAY")) {
-    ExitWithoutDisplay();
+  if ((platform.isEmpty() || platform.startsWith("xcb")) && !EnvSet("WAYLAND_DISPLAY")) {
+    if (!EnvSet("DISPLAY"))
+      ExitWithoutDisplay();
+    LoadX11Platform();
   }
-  LoadX11Platform(platform);
   impl_->startup = std::make_unique<StartupThread>();
   chosenPlatform = PlatformForTitleBar();
   if (chosenPlatform != nullptr) {
